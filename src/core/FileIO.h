@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tolvar {
+
+// File error codes and their texts: 2 "File not found", 3 "Invalid
+// filename", 4 "Too many open files", 5 "File access denied", 100 "Read
+// beyond end of file", 101 "Disk full", 106 "Invalid numeric input", any
+// other code "I/O error %d".
+std::string FileErrorText(int code);
+// Throws tolvar::Error(FileErrorText(code), code).
+[[noreturn]] void ThrowFileError(int code);
+// The system's error code of the last failed call (errno / GetLastError),
+// mapped onto the codes above where one fits.
+int LastFileErrorCode();
+
+// The platform's native file handle, wrapped so that it closes itself.
+#ifdef _WIN32
+using NativeHandle = void*;
+#else
+using NativeHandle = int;
+#endif
+
+// An existing file opened for reading only, while other programs may still
+// read and write it.
+class InputFile {
+public:
+    InputFile() = default;
+    explicit InputFile(const std::string& path); // throws tolvar::Error
+    ~InputFile();
+    InputFile(InputFile&& other) noexcept;
+    InputFile& operator=(InputFile&& other) noexcept;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool isOpen() const;
+    std::int64_t size() const; // throws
+    // Reads up to `count` bytes; returns the bytes read, 0 at the end.
+    std::size_t read(void* buffer, std::size_t count); // throws
+    // Advice that the file will be read once, front to back.
+    void adviseSequential();
+    NativeHandle handle() const { return handle_; }
+    void close();
+
+private:
+    NativeHandle handle_{};
+    bool open_ = false;
+};
+
+// A file created anew (an existing one is replaced), opened for writing while
+// others may read and write it.
+class OutputFile {
+public:
+    enum class Mode { Replace, CreateNew }; // CreateNew fails if the name exists
+    OutputFile() = default;
+    explicit OutputFile(const std::string& path, Mode mode = Mode::Replace); // throws
+    ~OutputFile();
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&& other) noexcept;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool isOpen() const;
+    // Writes all `count` bytes: a short write is continued until everything is
+    // stored or the system reports an error; a write that stores nothing counts
+    // as a full disk (101).
+    void write(const void* data, std::size_t count); // throws
+    // Makes what was written durable on disk.
+    void sync(); // throws
+    NativeHandle handle() const { return handle_; }
+    void close(); // throws when the close reports an error
+
+private:
+    NativeHandle handle_{};
+    bool open_ = false;
+};
+
+// The size of an existing file in bytes, or -1 when it cannot be opened or its
+// size cannot be read. Never throws.
+std::int64_t ProbeFileSize(const std::string& path);
+
+// A file (not a folder) exists under `path`.
+bool FileExists(const std::string& path);
+// A folder exists under `path`.
+bool DirectoryExists(const std::string& path);
+// Creates the folder and all its missing parents; true when it exists after.
+bool ForceDirectories(const std::string& path);
+// Deletes a file; false when it could not be deleted.
+bool DeleteFile(const std::string& path);
+// Renames `from` onto `to`, replacing a file there. Throws on failure.
+void ReplaceFile(const std::string& from, const std::string& to);
+// An absolute form of `path` (relative to the current folder), unchanged
+// when it already is absolute.
+std::string AbsolutePath(const std::string& path);
+
+} // namespace tolvar

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvar {
+
+// A settings file of sections and key=value lines, with the semantics of the
+// classic profile functions:
+// - section and key names compare without regard to case (and to blanks
+//   around them);
+// - a missing file reads as empty; lines that are neither a section nor a
+//   key=value pair are kept as they are;
+// - a value is stored exactly as given and read back up to MaxValueLength
+//   characters;
+// - a value holding a line break is not stored at all (the key is left
+//   out), since it would become two lines;
+// - save() writes the whole file at once; sections and keys it was not
+//   asked to change stay as they were.
+class IniFile {
+public:
+    static constexpr std::size_t MaxValueLength = 2047;
+
+    explicit IniFile(std::string path);
+    // Reads the file; a missing or unreadable file reads as empty.
+    void load();
+    // Writes the file; throws tolvar::Error("Unable to write to <path>").
+    void save() const;
+
+    const std::string& path() const { return path_; }
+
+    std::optional<std::string> readValue(std::string_view section, std::string_view key) const;
+    std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
+    // The whole-number syntax; a value that is no number gives `def`.
+    std::int32_t readInteger(std::string_view section, std::string_view key, std::int32_t def) const;
+    // Read as an integer with def as 1 or 0; any value other than 0 is true.
+    bool readBool(std::string_view section, std::string_view key, bool def) const;
+
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, std::int64_t value);
+    void writeBool(std::string_view section, std::string_view key, bool value);
+    void eraseSection(std::string_view section);
+
+    // The file's text as save() would write it.
+    std::string text() const;
+
+private:
+    std::vector<std::string> lines_;
+    std::string path_;
+
+    std::optional<std::size_t> findSection(std::string_view section) const;
+    std::size_t sectionEnd(std::size_t header) const;
+    std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
+};
+
+} // namespace tolvar

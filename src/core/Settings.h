@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tolvar {
+
+// Chunk size codes as stored under "Chunk".
+enum ChunkCode : int { Chunk1440 = 0, Chunk1200 = 1, Chunk720 = 2, Chunk360 = 3, ChunkCustom = 4 };
+
+// The preset size in KB of a chunk code (1413, 1178, 706, 353); 0 for custom.
+int PresetKB(int chunkCode);
+
+inline constexpr int MinChunkKB = 32;
+inline constexpr int MaxChunkKB = 28800;
+// Brings a chunk size into MinChunkKB..MaxChunkKB, as the spinner does.
+int ClampChunkKB(std::int64_t kb);
+
+// Everything the settings file remembers: the window position and every input
+// of both tabs. The initial values are the window's design.
+struct Settings {
+    int left = 192;
+    int top = 103;
+    std::string fileToSplit;
+    std::string destFolderSplit;
+    int chunk = Chunk1440;     // the checked radio button's code, 0..4
+    int chunkSize = 1440;      // spinner value in KB (kept 32..28800)
+    bool createBatch = false;
+    bool paddedZero = true;
+    std::string fileToJoin;
+    std::string destFolderJoin;
+    bool deleteChunks = false;
+};
+
+// Section names: StripLastWord(appTitle) + " Window" / " Last".
+std::string WindowSection(const std::string& appTitle);
+std::string LastSection(const std::string& appTitle);
+
+// Reads the settings file at `path`. Every value missing or not valid keeps
+// the one in `current` (the controls' state when the window is first shown).
+// A chunk code other than 0..3 selects custom, whose size is then read from
+// "ChunkSize" and clamped; for a preset `chunkSize` is left as in `current`
+// (the window sets the preset's value itself).
+Settings LoadSettings(const std::string& path, const std::string& appTitle, const Settings& current);
+
+// Writes the settings: when `saveWindowPosition` (the window's own state is
+// normal) the Window section is erased and Left and Top written; the Last
+// section is always erased and rewritten in its fixed key order, ChunkSize
+// only for custom. Throws tolvar::Error("Unable to write to <path>").
+void SaveSettings(const std::string& path, const std::string& appTitle, const Settings& settings,
+                  bool saveWindowPosition);
+
+// Where the settings file lives. With "windir" set: its value, a "\" unless
+// it ends in one, then "TolvarApps.ini". Otherwise on Windows "\TolvarApps.ini"
+// (the root of the current drive); on POSIX $XDG_CONFIG_HOME/TolvarApps.ini
+// or ~/.config/TolvarApps.ini.
+std::string DefaultSettingsFileName();
+// The same rule from given environment values (unset = nullptr).
+std::string SettingsFileNameFrom(const char* windir, const char* xdgConfigHome, const char* home, bool windowsRules);
+
+} // namespace tolvar
