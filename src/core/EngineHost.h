@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Status.h"
+#include "TextRules.h"
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,9 @@ public:
     // line breaks.
     virtual MessageAnswer showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                                       MessageButtons buttons) = 0;
+
+    // The separator of the "%1.0n" sizes in messages and status texts.
+    virtual std::string thousandsSeparator() const { return ThousandsSeparator(); }
 };
 
 } // namespace tolvar

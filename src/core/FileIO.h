@@ -13,9 +13,10 @@ namespace tolvar {
 std::string FileErrorText(int code);
 // Throws tolvar::Error(FileErrorText(code), code).
 [[noreturn]] void ThrowFileError(int code);
-// The system's error code of the last failed call (errno / GetLastError),
-// mapped onto the codes above where one fits.
-int LastFileErrorCode();
+// Throws the error of a failed system call: errno on POSIX, GetLastError() on
+// Windows, mapped onto the codes above where one fits; any other system code
+// gives "I/O error %d" with that code.
+[[noreturn]] void ThrowSystemError(int systemError);
 
 // The platform's native file handle, wrapped so that it closes itself.
 #ifdef _WIN32
@@ -90,7 +91,8 @@ bool DirectoryExists(const std::string& path);
 bool ForceDirectories(const std::string& path);
 // Deletes a file; false when it could not be deleted.
 bool DeleteFile(const std::string& path);
-// Renames `from` onto `to`, replacing a file there. Throws on failure.
+// Renames `from` onto `to`, replacing a file there, and makes the rename
+// durable. Throws on failure.
 void ReplaceFile(const std::string& from, const std::string& to);
 // An absolute form of `path` (relative to the current folder), unchanged
 // when it already is absolute.

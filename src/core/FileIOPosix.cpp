@@ -1,0 +1,252 @@
+// The file layer on POSIX systems.
+#include "Error.h"
+#include "FileIO.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace tolvar {
+
+namespace {
+
+// The codes users know from the platform's messages; every other errno is
+// reported as "I/O error <errno>" so that no two causes share a text.
+int MappedCode(int err) {
+    switch (err) {
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 5;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return 101;
+    default: return 0;
+    }
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool IsDirectoryHandle(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+void ThrowSystemError(int systemError) {
+    const int code = MappedCode(systemError);
+    if (code != 0)
+        ThrowFileError(code);
+    throw Error("I/O error " + std::to_string(systemError), systemError);
+}
+
+// ---- InputFile ----
+
+InputFile::InputFile(const std::string& path) {
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        ThrowSystemError(errno);
+    // A folder is no byte stream: refuse it as the platform's file open would.
+    if (IsDirectoryHandle(fd)) {
+        ::close(fd);
+        ThrowFileError(5);
+    }
+    handle_ = fd;
+    open_ = true;
+}
+
+InputFile::~InputFile() { close(); }
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), open_(std::exchange(other.open_, false)) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, -1);
+        open_ = std::exchange(other.open_, false);
+    }
+    return *this;
+}
+
+bool InputFile::isOpen() const { return open_; }
+
+std::int64_t InputFile::size() const {
+    struct stat st {};
+    if (::fstat(handle_, &st) != 0)
+        ThrowSystemError(errno);
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+std::size_t InputFile::read(void* buffer, std::size_t count) {
+    for (;;) {
+        const ssize_t n = ::read(handle_, buffer, count);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            ThrowSystemError(errno);
+    }
+}
+
+void InputFile::adviseSequential() {
+#ifdef POSIX_FADV_SEQUENTIAL
+    (void)::posix_fadvise(handle_, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+}
+
+void InputFile::close() {
+    if (open_) {
+        ::close(handle_); // nothing was written, so nothing can be lost here
+        open_ = false;
+        handle_ = -1;
+    }
+}
+
+// ---- OutputFile ----
+
+OutputFile::OutputFile(const std::string& path, Mode mode) {
+    const int flags = O_WRONLY | O_CREAT | (mode == Mode::CreateNew ? O_EXCL : O_TRUNC);
+    const int fd = OpenRetrying(path.c_str(), flags, 0666);
+    if (fd < 0)
+        ThrowSystemError(errno);
+    handle_ = fd;
+    open_ = true;
+}
+
+OutputFile::~OutputFile() {
+    if (open_)
+        ::close(handle_); // an error here is lost; callers that care call close()
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), open_(std::exchange(other.open_, false)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+        if (open_)
+            ::close(handle_);
+        handle_ = std::exchange(other.handle_, -1);
+        open_ = std::exchange(other.open_, false);
+    }
+    return *this;
+}
+
+bool OutputFile::isOpen() const { return open_; }
+
+void OutputFile::write(const void* data, std::size_t count) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (count > 0) {
+        const std::size_t ask = count > static_cast<std::size_t>(SSIZE_MAX) ? SSIZE_MAX : count;
+        const ssize_t n = ::write(handle_, p, ask);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowSystemError(errno);
+        }
+        if (n == 0) // a write that stores nothing and reports nothing: the disk is full
+            ThrowFileError(101);
+        p += n;
+        count -= static_cast<std::size_t>(n);
+    }
+}
+
+void OutputFile::sync() {
+    if (::fsync(handle_) != 0 && errno != EINVAL && errno != EROFS)
+        ThrowSystemError(errno);
+}
+
+void OutputFile::close() {
+    if (!open_)
+        return;
+    open_ = false;
+    const int fd = std::exchange(handle_, -1);
+    // Delayed write errors (NFS, quota) surface at close; EINTR still closed it.
+    if (::close(fd) != 0 && errno != EINTR)
+        ThrowSystemError(errno);
+}
+
+// ---- Whole-file operations ----
+
+std::int64_t ProbeFileSize(const std::string& path) {
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    std::int64_t size = -1;
+    if (::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode))
+        size = static_cast<std::int64_t>(st.st_size);
+    ::close(fd);
+    return size;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ForceDirectories(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path), ec);
+    return DirectoryExists(path);
+}
+
+bool DeleteFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+namespace {
+
+void SyncFolderOf(const std::string& path) {
+    const auto folder = std::filesystem::path(path).parent_path();
+    const int fd = OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        (void)::fsync(fd); // best effort: not every file system syncs folders
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+void ReplaceFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        ThrowSystemError(errno);
+    SyncFolderOf(to);
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty() || path.front() == '/')
+        return path;
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(std::filesystem::path(path), ec);
+    return ec ? path : abs.string();
+}
+
+} // namespace tolvar

@@ -1,0 +1,202 @@
+#include "ChunkNames.h"
+#include "CopyStream.h"
+#include "Engines.h"
+#include "Error.h"
+#include "FileIO.h"
+#include "TextRules.h"
+
+#include <optional>
+#include <random>
+
+namespace tolvar {
+
+namespace {
+
+constexpr std::size_t JoinBlock = 2048;
+
+// The joined data goes into a hidden file beside the output and replaces the
+// output path only when the join has succeeded, so a file already at that
+// path (often the very file the chunks came from) is never truncated by a run
+// that then fails, aborts or is cancelled. Its extension ".tmp" keeps it out
+// of every chunk series.
+class TemporaryOutput {
+public:
+    TemporaryOutput(const PathRules& rules, const std::string& outputPath) {
+        const std::string folder = rules.folderPart(outputPath);
+        const std::string name = rules.fileName(outputPath);
+        std::random_device seed;
+        std::mt19937 random(seed());
+        for (int attempt = 0;; ++attempt) {
+            path_ = folder + "." + name + ".tolvar-" + std::to_string(random() % 1000000) + ".tmp";
+            try {
+                file_ = OutputFile(path_, OutputFile::Mode::CreateNew);
+                return;
+            } catch (const Error&) {
+                if (attempt >= 50 || !FileExists(path_))
+                    throw;
+            }
+        }
+    }
+    ~TemporaryOutput() { discard(); }
+    TemporaryOutput(const TemporaryOutput&) = delete;
+    TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+
+    OutputFile& file() { return file_; }
+
+    // Makes the data durable and moves it onto `target`.
+    void commit(const std::string& target) {
+        file_.sync();
+        file_.close();
+        ReplaceFile(path_, target);
+        committed_ = true;
+    }
+    void discard() {
+        if (committed_)
+            return;
+        try {
+            file_.close();
+        } catch (const Error&) {
+        }
+        DeleteFile(path_);
+        committed_ = true;
+    }
+
+private:
+    std::string path_;
+    OutputFile file_;
+    bool committed_ = false;
+};
+
+int Percent(const EngineHost& host) {
+    const std::int64_t max = host.progressMaximum();
+    return max > 0 ? static_cast<int>(host.progressPosition() * 100 / max) : 0;
+}
+
+bool AskForNextDisk(EngineHost& host, const PathRules& rules, const std::string& chunkPath) {
+    const std::string drive(1, UpperAscii(chunkPath.empty() ? ' ' : chunkPath.front()));
+    const auto answer = host.showMessage("Insert next floppy disk containing \"" + rules.fileName(chunkPath) +
+                                             "\" into drive " + drive + ".",
+                                         "Next File", MessageIcon::Information, MessageButtons::OkCancel);
+    return answer == MessageAnswer::Ok;
+}
+
+struct JoinState {
+    std::int64_t count = 0;
+    std::int64_t total = 0;
+    std::vector<std::string> fileList;
+};
+
+// Copies one chunk onto the end of the output, block by block as reported.
+void CopyChunk(EngineHost& host, CopyStream& stream, const std::string& chunkPath, JoinState& state) {
+    host.setStatus({Status::Kind::JoiningFile, "", state.count, 0, 0});
+    host.setProgressPosition(0);
+    host.setProgressMaximum(ProbeFileSize(chunkPath)); // a chunk that cannot be opened is refused here
+    InputFile chunk(chunkPath);
+    chunk.adviseSequential();
+    stream.setInput(&chunk);
+    for (;;) {
+        host.setStatus({Status::Kind::JoiningFileBlock, "", state.count, Percent(host), host.progressMaximum()});
+        host.setProgressPosition(host.progressPosition() + static_cast<std::int64_t>(JoinBlock));
+        const std::size_t n = stream.transfer(JoinBlock);
+        state.total += static_cast<std::int64_t>(n);
+        host.processEvents();
+        if (n == 0 || host.cancelled())
+            break;
+    }
+    if (!host.cancelled())
+        state.fileList.push_back(chunkPath);
+    stream.setInput(nullptr); // moves the chunk's last bytes to the output before it closes
+}
+
+RunResult Finish(RunOutcome outcome, const JoinState& state, const std::string& outputPath) {
+    RunResult result;
+    result.outcome = outcome;
+    result.chunks = state.count;
+    result.totalBytes = state.total;
+    result.outputPath = outputPath;
+    return result;
+}
+
+// After an error in the second or a later chunk the partial output is kept,
+// but only where no file of the user's was at the output path before.
+void KeepPartialOutput(CopyStream& stream, TemporaryOutput& temp, const std::string& outputPath) {
+    try {
+        stream.finishOutput();
+        temp.commit(outputPath);
+    } catch (const Error&) {
+        temp.discard();
+    }
+}
+
+} // namespace
+
+RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules) {
+    const ChunkSeries series = ChunkSeries::of(rules, request.firstChunk);
+    const std::string outputPath = JoinOutputPath(rules, request.destFolder, request.firstChunk);
+    const bool floppy = IsJoinFloppy(request.firstChunk);
+    if (!DirectoryExists(request.destFolder))
+        ForceDirectories(request.destFolder); // a failure shows when the output is created
+    const bool outputExisted = FileExists(outputPath);
+
+    JoinState state;
+    TemporaryOutput temp(rules, outputPath);
+    CopyStream stream;
+    stream.setOutput(&temp.file());
+    std::int64_t number = series.firstNumber - 1;
+    try {
+        for (;;) {
+            ++number;
+            ++state.count;
+            const std::string chunkPath = series.nameOf(rules, number);
+            if (floppy)
+                host.setCancelled(!AskForNextDisk(host, rules, chunkPath));
+            if (host.cancelled() || !FileExists(chunkPath)) {
+                --state.count;
+                break;
+            }
+            CopyChunk(host, stream, chunkPath, state);
+            host.processEvents();
+            if (host.cancelled())
+                break;
+        }
+    } catch (...) {
+        if (state.count >= 2 && !outputExisted)
+            KeepPartialOutput(stream, temp, outputPath);
+        throw; // the temporary file is removed on the way out otherwise
+    }
+
+    if (host.cancelled()) {
+        host.setStatus(Status::plain("Cancelled"));
+        host.showMessage("Joining process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
+        return Finish(RunOutcome::Cancelled, state, outputPath);
+    }
+    if (state.count == 0) {
+        host.setStatus(Status::plain("Aborted"));
+        host.showMessage("Chunk file \"" + series.nameOf(rules, series.firstNumber) +
+                             "\" not found. Joining process is aborted.",
+                         "Error", MessageIcon::Error, MessageButtons::Ok);
+        return Finish(RunOutcome::NotFound, state, outputPath);
+    }
+    if (state.count == 1) {
+        host.setStatus(Status::plain("Aborted"));
+        host.showMessage("Only found 1 chunk file. Joining process is aborted.", "Error", MessageIcon::Error,
+                         MessageButtons::Ok);
+        return Finish(RunOutcome::Aborted, state, outputPath);
+    }
+
+    stream.finishOutput();
+    temp.commit(outputPath); // on disk before any chunk may go
+    if (request.deleteChunks) {
+        for (const auto& chunk : state.fileList)
+            DeleteFile(chunk); // a chunk that cannot be deleted is skipped
+        state.fileList.clear();
+    }
+    host.setStatus(Status::plain("Done"));
+    host.showMessage("Joining files is IsCompletedd.\rFile \"" + rules.fileName(outputPath) + "\" is rejoined from " +
+                         std::to_string(state.count) + " files in size " +
+                         FormatKB(state.total, host.thousandsSeparator()) + " KB.",
+                     "Information", MessageIcon::Information, MessageButtons::Ok);
+    return Finish(RunOutcome::Completed, state, outputPath);
+}
+
+} // namespace tolvar
