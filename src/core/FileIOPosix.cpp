@@ -44,9 +44,12 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-bool IsDirectoryHandle(int fd) {
+// Only regular files are byte streams with a size here: a folder is refused
+// as the platform's file open refuses it, and a pipe or socket would block
+// the run or has no size.
+bool IsRegularHandle(int fd) {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -61,14 +64,15 @@ void ThrowSystemError(int systemError) {
 // ---- InputFile ----
 
 InputFile::InputFile(const std::string& path) {
-    const int fd = OpenRetrying(path.c_str(), O_RDONLY);
+    // Non-blocking only for the open itself, so that a named pipe cannot hang it.
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         ThrowSystemError(errno);
-    // A folder is no byte stream: refuse it as the platform's file open would.
-    if (IsDirectoryHandle(fd)) {
+    if (!IsRegularHandle(fd)) {
         ::close(fd);
         ThrowFileError(5);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     handle_ = fd;
     open_ = true;
 }
@@ -191,7 +195,7 @@ std::int64_t ProbeFileSize(const std::string& path) {
         return -1;
     struct stat st {};
     std::int64_t size = -1;
-    if (::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode))
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
         size = static_cast<std::int64_t>(st.st_size);
     ::close(fd);
     return size;

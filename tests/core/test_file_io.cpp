@@ -1,0 +1,164 @@
+#include "CopyStream.h"
+#include "Error.h"
+#include "FileIO.h"
+#include "TestSupport.h"
+
+#include <cerrno>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tolvar;
+using namespace tolvar::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SystemErrorText(int err) {
+    try {
+        ThrowSystemError(err);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(FileErrors, TextsByCode) {
+    const std::pair<int, const char*> codes[] = {
+        {2, "File not found"},        {3, "Invalid filename"}, {4, "Too many open files"},
+        {5, "File access denied"},    {100, "Read beyond end of file"}, {101, "Disk full"},
+        {106, "Invalid numeric input"}, {32, "I/O error 32"}};
+    for (const auto& [code, text] : codes)
+        EXPECT_EQ(FileErrorText(code), text);
+
+    const std::pair<int, const char*> errnos[] = {
+        {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"},   {ENAMETOOLONG, "Invalid filename"},
+        {EINVAL, "Invalid filename"},    {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
+        {EACCES, "File access denied"},  {EPERM, "File access denied"},   {EROFS, "File access denied"},
+        {ENOSPC, "Disk full"},           {EDQUOT, "Disk full"},           {EIO, "I/O error 5"},
+        {EISDIR, "I/O error 21"}};
+    for (const auto& [err, text] : errnos)
+        EXPECT_EQ(SystemErrorText(err), text) << err;
+}
+
+TEST(FileIO, ProbeFileSize) {
+    TempDir dir;
+    WriteFile(dir.file("empty"), "");
+    WriteFile(dir.file("five"), "12345");
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(ProbeFileSize(dir.file("empty")), 0);
+    EXPECT_EQ(ProbeFileSize(dir.file("five")), 5);
+    EXPECT_EQ(ProbeFileSize(dir.file("missing")), -1);
+    EXPECT_EQ(ProbeFileSize(dir.path().string()), -1);
+    EXPECT_EQ(ProbeFileSize(dir.file("pipe")), -1);
+    fs::resize_file(dir.file("five"), 5ull << 30); // sparse
+    EXPECT_EQ(ProbeFileSize(dir.file("five")), static_cast<std::int64_t>(5ull << 30));
+}
+
+TEST(FileIO, ExistenceTests) {
+    TempDir dir;
+    WriteFile(dir.file("f"), "x");
+    EXPECT_TRUE(FileExists(dir.file("f")));
+    EXPECT_FALSE(FileExists(dir.path().string())); // a folder is no file
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_TRUE(DirectoryExists(dir.path().string()));
+    EXPECT_FALSE(DirectoryExists(dir.file("f")));
+    EXPECT_TRUE(ForceDirectories(dir.file("a/b/c")));
+    EXPECT_FALSE(ForceDirectories(dir.file("f/sub")));
+    EXPECT_TRUE(DeleteFile(dir.file("f")));
+    EXPECT_FALSE(DeleteFile(dir.file("f")));
+}
+
+TEST(FileIO, OpenErrors) {
+    TempDir dir;
+    WriteFile(dir.file("f"), "x");
+    const std::pair<std::string, const char*> inputs[] = {
+        {dir.file("missing"), "File not found"},
+        {dir.file("f/below"), "Invalid filename"},
+        {dir.path().string(), "File access denied"}, // a folder
+    };
+    for (const auto& [path, text] : inputs) {
+        try {
+            InputFile in(path);
+            ADD_FAILURE() << path;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), text) << path;
+        }
+    }
+    try {
+        OutputFile out(dir.file("none/x"));
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+}
+
+TEST(FileIO, WritingToAFullDeviceSaysDiskFull) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "/dev/full is missing";
+    OutputFile out("/dev/full");
+    try {
+        out.write("abc", 3);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Disk full");
+        EXPECT_EQ(e.code(), 101);
+    }
+}
+
+TEST(FileIO, AShortWriteIsContinuedAndItsFailureReported) {
+    // With a file size limit of 1,000 bytes the system stores 1,000 of 3,000
+    // bytes without an error; the rest must not vanish silently.
+    TempDir dir;
+    const std::string path = dir.file("limited");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            OutputFile out(path);
+            const std::string data(3000, 'x');
+            out.write(data.data(), data.size());
+            ::_exit(1); // silently short
+        } catch (const Error& e) {
+            ::_exit(e.code() == EFBIG ? 0 : 2);
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fs::file_size(path), 1000u);
+}
+
+TEST(CopyStream, CarriesBlocksAcrossSpansAndOutputs) {
+    TempDir dir;
+    const auto data = Pattern(10000);
+    WriteFile(dir.file("in"), data);
+    InputFile in(dir.file("in"));
+    CopyStream stream(4096); // small spans, so blocks straddle refills
+    stream.setInput(&in);
+    std::string joined;
+    for (int part = 0; part < 3; ++part) {
+        const auto name = dir.file("out" + std::to_string(part));
+        {
+            OutputFile out(name);
+            stream.setOutput(&out);
+            for (int block = 0; block < 4; ++block)
+                stream.transfer(1000);
+            stream.finishOutput();
+            out.close();
+        }
+        joined += ReadFile(name);
+    }
+    EXPECT_EQ(stream.inputPosition(), 10000);
+    EXPECT_EQ(stream.transfer(1000), 0u);
+    EXPECT_EQ(joined, data);
+}

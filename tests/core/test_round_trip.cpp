@@ -1,0 +1,69 @@
+#include "Engines.h"
+#include "TestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace tolvar;
+using namespace tolvar::test;
+namespace fs = std::filesystem;
+
+TEST(RoundTrip, SplitThenJoinGivesTheSourceBack) {
+    const std::size_t sizes[] = {1, 1023, 1024, 1025, 2047, 2048, 2049, 32767, 32768, 32769, 65536, 65537, 300000};
+    for (bool padded : {true, false}) {
+        for (auto size : sizes) {
+            TempDir dir;
+            const auto data = Pattern(size, static_cast<unsigned>(size));
+            WriteFile(dir.file("src.dat"), data);
+            RecordingHost splitHost;
+            SplitFile({dir.file("src.dat"), dir.file("chunks"), 32, padded, false}, splitHost);
+            RecordingHost joinHost;
+            const std::string first = dir.file(padded ? "chunks/src.dat.001" : "chunks/src.dat.1");
+            const auto result = JoinFiles({first, dir.file("joined"), false}, joinHost);
+            const std::int64_t expectedChunks = static_cast<std::int64_t>((size + 32767) / 32768);
+            if (expectedChunks == 1) {
+                EXPECT_EQ(result.outcome, RunOutcome::Aborted) << size; // one chunk is no series
+                continue;
+            }
+            EXPECT_EQ(result.chunks, expectedChunks) << size;
+            EXPECT_EQ(ReadFile(dir.file("joined/src.dat")), data) << size << (padded ? " padded" : " plain");
+        }
+    }
+}
+
+TEST(RoundTrip, JoinsASeriesMadeByCoreutilsSplit) {
+    if (std::system("split --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "coreutils split is not installed";
+    TempDir dir;
+    const auto data = Pattern(100000, 3);
+    WriteFile(dir.file("f.bin"), data);
+    const auto cmd = "cd '" + dir.path().string() + "' && split -b 30000 -d -a 3 --numeric-suffixes=1 f.bin f.bin.";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    fs::remove(dir.file("f.bin"));
+    RecordingHost host;
+    const auto result = JoinFiles({dir.file("f.bin.001"), dir.path().string(), false}, host);
+    EXPECT_EQ(result.chunks, 4);
+    EXPECT_EQ(ReadFile(dir.file("f.bin")), data);
+}
+
+TEST(RoundTrip, FilesBeyond2GiBKeepTheirSizes) {
+    // A sparse source of 2 GiB + 5,000 bytes in 28,800 KB chunks: sizes and totals past 31 bits.
+    TempDir dir;
+    const std::string source = dir.file("huge.img");
+    const std::uint64_t size = (2ull << 30) + 5000;
+    WriteFile(source, "head");
+    fs::resize_file(source, size);
+    RecordingHost host;
+    auto result = SplitFile({source, dir.file("c"), 28800, true, false}, host);
+    const std::uint64_t chunk = 28800ull * 1024;
+    EXPECT_EQ(result.chunks, static_cast<std::int64_t>((size + chunk - 1) / chunk));
+    EXPECT_EQ(result.totalBytes, static_cast<std::int64_t>(size));
+    EXPECT_EQ(fs::file_size(dir.file("c/huge.img.073")), size - 72 * chunk);
+    fs::remove(source);
+    RecordingHost joinHost;
+    result = JoinFiles({dir.file("c/huge.img.001"), dir.path().string(), true}, joinHost);
+    EXPECT_EQ(fs::file_size(source), size);
+    EXPECT_EQ(result.totalBytes, static_cast<std::int64_t>(size));
+    EXPECT_NE(joinHost.messages.back().text.find("from 73 files in size 2,097,157 KB."), std::string::npos)
+        << joinHost.messages.back().text;
+}
