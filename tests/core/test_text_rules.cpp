@@ -1,0 +1,190 @@
+#include "TextRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#ifndef _WIN32
+#include <clocale>
+#include <locale.h>
+#endif
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tolvar;
+
+TEST(FormatKB, RoundsHalfAwayFromZeroWithSeparators) {
+    struct Case {
+        std::int64_t bytes;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {1413 * 1024, "1,413"},
+        {512, "1"},
+        {511, "0"},
+        {0, "0"},
+        {1000000, "977"},
+        {10000000, "9,766"},
+        {1536, "2"},
+        {2560, "3"}, // 2.5 KB: away from zero, not to even
+        {28800 * 1024, "28,800"},
+        {std::int64_t{1024} * 1000000, "1,000,000"},
+        {std::int64_t{5} << 40, "5,368,709,120"}, // 5 TiB, far beyond 32 bits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(FormatKB(c.bytes, ","), c.expected);
+    }
+    EXPECT_EQ(FormatKB(10000000, "."), "9.766");
+    EXPECT_EQ(FormatKB(10000000, ""), "9766");
+    EXPECT_EQ(FormatKB(std::int64_t{1024} * 1234567, "\xE2\x80\xAF"), "1\xE2\x80\xAF"
+                                                                      "234\xE2\x80\xAF"
+                                                                      "567");
+}
+
+TEST(FormatNumber, NegativeValuesAndTies) {
+    EXPECT_EQ(FormatNumber(-2.5, ","), "-3");
+    EXPECT_EQ(FormatNumber(-0.4, ","), "0");
+    EXPECT_EQ(FormatNumber(-1234.5, ","), "-1,235");
+    EXPECT_EQ(FormatNumber(0.5, ","), "1");
+    EXPECT_EQ(FormatNumber(0.49999, ","), "0");
+    EXPECT_EQ(FormatNumber(65536.0, ","), "65,536");
+    EXPECT_EQ(FormatNumber(999.0, ","), "999");
+    EXPECT_EQ(FormatNumber(100000.0, ","), "100,000");
+}
+
+TEST(GroupDigits, Whole64BitRange) {
+    EXPECT_EQ(GroupDigits(0, ","), "0");
+    EXPECT_EQ(GroupDigits(1440, ","), "1,440");
+    EXPECT_EQ(GroupDigits(-1440, ","), "-1,440");
+    EXPECT_EQ(GroupDigits(123456, ","), "123,456");
+    EXPECT_EQ(GroupDigits(INT64_MAX, ","), "9,223,372,036,854,775,807");
+    EXPECT_EQ(GroupDigits(INT64_MIN, ","), "-9,223,372,036,854,775,808");
+}
+
+TEST(ParseWholeNumber, Syntax) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"12", 12},
+        {" 12", 12},
+        {"   1440", 1440},
+        {"+5", 5},
+        {"-5", -5},
+        {"$1F", 31},
+        {"$1f", 31},
+        {"0x20", 32},
+        {"0X20", 32},
+        {"x20", 32},
+        {"X20", 32},
+        {"-$10", -16},
+        {" -0x10", -16},
+        {"007", 7},
+        {"0", 0},
+        {"-0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"$7FFFFFFF", 2147483647},
+        {"-$80000000", INT32_MIN},
+        {"00000000000000000000000000005", 5},
+        {"12a", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"$80000000", std::nullopt},
+        {"$FFFFFFFF", std::nullopt},
+        {"0x", std::nullopt},
+        {"$", std::nullopt},
+        {"x", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"12 ", std::nullopt},
+        {"1 2", std::nullopt},
+        {"- 5", std::nullopt},
+        {"+-5", std::nullopt},
+        {"1,440", std::nullopt},
+        {"1.5", std::nullopt},
+        {"\t12", std::nullopt}, // only spaces count as leading blanks
+        {"$G", std::nullopt},
+        {"0x0x1", std::nullopt},
+        {"1e3", std::nullopt},
+        {"abc", std::nullopt},
+        {"yes", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        EXPECT_EQ(ParseWholeNumber(c.text), c.expected);
+    }
+    EXPECT_EQ(ParseWholeNumber(std::string("1\0", 2)), std::nullopt);
+}
+
+TEST(RemoveSeparators, EveryOccurrence) {
+    EXPECT_EQ(RemoveSeparators("1,440", ","), "1440");
+    EXPECT_EQ(RemoveSeparators("1,234,567", ","), "1234567");
+    EXPECT_EQ(RemoveSeparators(",,1,,", ","), "1");
+    EXPECT_EQ(RemoveSeparators("1.440", ","), "1.440");
+    EXPECT_EQ(RemoveSeparators("1,440", ""), "1,440");
+    EXPECT_EQ(RemoveSeparators("1\xE2\x80\xAF"
+                               "440",
+                               "\xE2\x80\xAF"),
+              "1440");
+    EXPECT_EQ(RemoveSeparators("", ","), "");
+}
+
+#ifndef _WIN32
+namespace {
+
+// Sets LC_ALL for one scope and puts the old value back.
+class ScopedLcAll {
+public:
+    explicit ScopedLcAll(const char* value) {
+        if (const char* old = std::getenv("LC_ALL"))
+            saved_ = old;
+        setenv("LC_ALL", value, 1);
+    }
+    ~ScopedLcAll() {
+        if (saved_)
+            setenv("LC_ALL", saved_->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+} // namespace
+
+TEST(ThousandsSeparator, CLocaleGivesComma) {
+    ScopedLcAll c("C");
+    EXPECT_EQ(ThousandsSeparator(), ",");
+}
+
+TEST(ThousandsSeparator, UnknownLocaleGivesComma) {
+    ScopedLcAll unknown("xx_NOWHERE.UTF-8");
+    EXPECT_EQ(ThousandsSeparator(), ",");
+}
+
+TEST(ThousandsSeparator, FollowsTheEnvironmentNotTheProcessLocale) {
+    ScopedLcAll german("de_DE.UTF-8");
+    locale_t probe = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (!probe)
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed here";
+    freelocale(probe);
+    EXPECT_EQ(ThousandsSeparator(), ".");
+    EXPECT_EQ(std::string(setlocale(LC_NUMERIC, nullptr)), "C"); // the process stays in "C"
+}
+#endif
+
+TEST(FormatWithText, FillsThePath) {
+    EXPECT_EQ(FormatWithText("File \"%s\" doesn't exist.", "C:\\x.zip"), "File \"C:\\x.zip\" doesn't exist.");
+    EXPECT_EQ(FormatWithText("Unable to write to %s", "/a/b.ini"), "Unable to write to /a/b.ini");
+    EXPECT_EQ(FormatWithText("100%% of %s", "x"), "100% of x");
+    EXPECT_EQ(FormatWithText("%s", "50%s%d"), "50%s%d"); // the text itself is not a pattern
+    EXPECT_EQ(FormatWithText("no placeholder", "x"), "no placeholder");
+}
