@@ -1,0 +1,192 @@
+// The file layer on Windows, over the ANSI file functions so that paths stay
+// 8-bit text in the system's code page.
+#include "Error.h"
+#include "FileIO.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// The system's headers name these as macros; ours are functions of our own.
+#undef DeleteFile
+#undef ReplaceFile
+
+#include <filesystem>
+#include <utility>
+
+namespace tolvar {
+
+namespace {
+
+constexpr DWORD ShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+int MappedCode(DWORD err) {
+    switch (err) {
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL: return 101;
+    default: return static_cast<int>(err);
+    }
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+void ThrowSystemError(int systemError) { ThrowFileError(MappedCode(static_cast<DWORD>(systemError))); }
+
+[[noreturn]] static void ThrowLastError() { ThrowSystemError(static_cast<int>(::GetLastError())); }
+
+// ---- InputFile ----
+
+InputFile::InputFile(const std::string& path) {
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, ShareReadWrite, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        ThrowLastError();
+    handle_ = h;
+    open_ = true;
+}
+
+InputFile::~InputFile() { close(); }
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), open_(std::exchange(other.open_, false)) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, nullptr);
+        open_ = std::exchange(other.open_, false);
+    }
+    return *this;
+}
+
+bool InputFile::isOpen() const { return open_; }
+
+std::int64_t InputFile::size() const {
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(handle_, &size))
+        ThrowLastError();
+    return size.QuadPart;
+}
+
+std::size_t InputFile::read(void* buffer, std::size_t count) {
+    const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    DWORD got = 0;
+    if (!::ReadFile(handle_, buffer, ask, &got, nullptr))
+        ThrowLastError();
+    return got;
+}
+
+void InputFile::adviseSequential() {} // FILE_FLAG_SEQUENTIAL_SCAN at open says it
+
+void InputFile::close() {
+    if (open_) {
+        ::CloseHandle(handle_);
+        open_ = false;
+        handle_ = nullptr;
+    }
+}
+
+// ---- OutputFile ----
+
+OutputFile::OutputFile(const std::string& path, Mode mode) {
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, ShareReadWrite, nullptr,
+                             mode == Mode::CreateNew ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        ThrowLastError();
+    handle_ = h;
+    open_ = true;
+}
+
+OutputFile::~OutputFile() {
+    if (open_)
+        ::CloseHandle(handle_);
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), open_(std::exchange(other.open_, false)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+        if (open_)
+            ::CloseHandle(handle_);
+        handle_ = std::exchange(other.handle_, nullptr);
+        open_ = std::exchange(other.open_, false);
+    }
+    return *this;
+}
+
+bool OutputFile::isOpen() const { return open_; }
+
+void OutputFile::write(const void* data, std::size_t count) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (count > 0) {
+        const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+        DWORD written = 0;
+        if (!::WriteFile(handle_, p, ask, &written, nullptr))
+            ThrowLastError();
+        if (written == 0) // nothing stored and nothing reported: the disk is full
+            ThrowFileError(101);
+        p += written;
+        count -= written;
+    }
+}
+
+void OutputFile::sync() {
+    if (!::FlushFileBuffers(handle_))
+        ThrowLastError();
+}
+
+void OutputFile::close() {
+    if (!open_)
+        return;
+    open_ = false;
+    HANDLE h = std::exchange(handle_, nullptr);
+    if (!::CloseHandle(h))
+        ThrowLastError();
+}
+
+// ---- Whole-file operations ----
+
+std::int64_t ProbeFileSize(const std::string& path) {
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, ShareReadWrite, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return -1;
+    LARGE_INTEGER size;
+    const std::int64_t result = ::GetFileSizeEx(h, &size) ? size.QuadPart : -1;
+    ::CloseHandle(h);
+    return result;
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::string& path) { return !path.empty() && IsFolder(path); }
+
+bool ForceDirectories(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path), ec);
+    return IsFolder(path);
+}
+
+bool DeleteFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+
+void ReplaceFile(const std::string& from, const std::string& to) {
+    if (!::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        ThrowLastError();
+}
+
+std::string AbsolutePath(const std::string& path) {
+    char buffer[MAX_PATH * 4];
+    const DWORD n = ::GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+    return n == 0 || n >= sizeof buffer ? path : std::string(buffer, n);
+}
+
+} // namespace tolvar
