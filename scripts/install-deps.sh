@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what Tolvar Split needs to build, run and test, on Debian (as root).
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
+  libgtest-dev libcli11-dev
+  fonts-dejavu-core fontconfig
+  coreutils python3
+)
+# Extra tools for the test run: the Windows cross-compiler that keeps the
+# Windows file layer building.
+if [ "${1:-}" = "--test" ]; then
+  packages+=(g++-mingw-w64-x86-64-posix)
+fi
+# Extra tools for a desktop-less machine: a virtual display to start the app on.
+if [ "${1:-}" = "--run" ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  packages+=(xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi

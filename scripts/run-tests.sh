@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds Tolvar Split and runs every test:
+#   1. the normal build and all its tests (core, command line, desktop window);
+#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. a cross-build of the core library for Windows.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh --test
+jobs="$(nproc)"
+
+echo "== build and test =="
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== build and test with sanitizers =="
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLVAR_SANITIZE=ON
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== cross-build of the core for Windows =="
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DTOLVAR_BUILD_GUI=OFF -DTOLVAR_BUILD_CLI=OFF -DTOLVAR_BUILD_TESTS=OFF
+cmake --build build-win -j"$jobs"
+echo "All tests passed."
