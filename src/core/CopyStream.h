@@ -13,22 +13,27 @@ namespace tolvar {
 //
 // The engines ask for a block of `want` bytes (1024 or 2048) and learn how many
 // bytes the source gave (0 at its end), exactly as if they read and wrote that
-// block themselves; the bytes themselves travel in large spans. Everything a
-// block has taken is in the output by the time finishOutput() returns.
+// block themselves; the bytes travel in large spans: inside the kernel where
+// it can copy between the two files, otherwise through one large aligned
+// buffer. Everything the blocks have taken is in the output once
+// finishOutput() returns.
 class CopyStream {
 public:
-    explicit CopyStream(std::size_t spanBytes = DefaultSpan);
+    enum class Method { Auto, ReadWrite };
+    explicit CopyStream(std::size_t spanBytes = DefaultSpan, Method method = Method::Auto);
     ~CopyStream();
     CopyStream(const CopyStream&) = delete;
     CopyStream& operator=(const CopyStream&) = delete;
 
     static constexpr std::size_t DefaultSpan = 1024 * 1024;
 
-    // The source is read front to back from its current position.
-    void setInput(InputFile* input);
-    // Bytes taken by blocks so far, i.e. the logical read position.
+    // The source is read front to back from its current position. Bytes taken
+    // from the previous input are first written to the current output.
+    void setInput(InputFile* input); // throws
+    // Bytes taken by blocks from the current input, i.e. its logical position.
     std::int64_t inputPosition() const { return inputPos_; }
-    // Begins a new output; the previous one must have been finished.
+    // Begins a new output; what was taken before belongs to the previous one,
+    // which must have been finished or dropped.
     void setOutput(OutputFile* output);
 
     // One logical block: takes up to `want` bytes from the source into the
@@ -36,20 +41,34 @@ public:
     std::size_t transfer(std::size_t want); // throws
     // Writes every byte taken so far into the current output.
     void finishOutput(); // throws
-    // Forgets the current output without writing what is pending (cancel,
-    // error: the output is going to be removed or kept as it is).
-    void dropOutput();
+    // Forgets the current output without writing what is pending (the output
+    // is going to be removed); the source still moves past those bytes.
+    void dropOutput(); // throws
+    // True while the kernel copies the bytes (false after a fallback).
+    bool copiesInKernel() const { return kernel_; }
 
 private:
-    std::size_t refill(); // throws
+    std::size_t transferBuffered(std::size_t want);
+    std::size_t transferInKernel(std::size_t want);
+    void flushKernelPending();
+    void copyPendingThroughBuffer();
+    std::size_t refill();
+    unsigned char* buffer();
+
     std::size_t span_;
     std::unique_ptr<unsigned char[], void (*)(unsigned char*)> buffer_;
+    bool kernel_;
     InputFile* input_ = nullptr;
     OutputFile* output_ = nullptr;
-    std::size_t readPos_ = 0;  // next byte of buffer_ to hand out
-    std::size_t filled_ = 0;   // bytes in buffer_ from the source
-    std::size_t flushed_ = 0;  // bytes of buffer_ already in the output
     std::int64_t inputPos_ = 0;
+    // read/write: bytes of the buffer handed out, filled from the source, and written out
+    std::size_t readPos_ = 0;
+    std::size_t filled_ = 0;
+    std::size_t flushed_ = 0;
+    // kernel copy: bytes taken but not yet copied, and the source size last seen
+    std::size_t pending_ = 0;
+    std::int64_t knownEnd_ = 0;
+    bool copiedAny_ = false;
 };
 
 } // namespace tolvar

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tolvar {
@@ -41,6 +42,8 @@ public:
     std::int64_t size() const; // throws
     // Reads up to `count` bytes; returns the bytes read, 0 at the end.
     std::size_t read(void* buffer, std::size_t count); // throws
+    // Moves the read position `count` bytes on, without reading them.
+    void skip(std::int64_t count); // throws
     // Advice that the file will be read once, front to back.
     void adviseSequential();
     NativeHandle handle() const { return handle_; }
@@ -78,6 +81,13 @@ private:
     NativeHandle handle_{};
     bool open_ = false;
 };
+
+// Copies up to `count` bytes from the input's read position to the output's
+// write position inside the kernel (no copy through user space; a reflink
+// where the file system shares blocks), moving both positions on. Returns the
+// bytes copied, 0 at the input's end, or nothing when the system cannot copy
+// between these two files this way (the caller then reads and writes).
+std::optional<std::size_t> KernelCopy(InputFile& input, OutputFile& output, std::size_t count); // throws
 
 // The size of an existing file in bytes, or -1 when it cannot be opened or its
 // size cannot be read. Never throws.

@@ -110,6 +110,11 @@ std::size_t InputFile::read(void* buffer, std::size_t count) {
     }
 }
 
+void InputFile::skip(std::int64_t count) {
+    if (::lseek(handle_, static_cast<off_t>(count), SEEK_CUR) < 0)
+        ThrowSystemError(errno);
+}
+
 void InputFile::adviseSequential() {
 #ifdef POSIX_FADV_SEQUENTIAL
     (void)::posix_fadvise(handle_, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -185,6 +190,36 @@ void OutputFile::close() {
     // Delayed write errors (NFS, quota) surface at close; EINTR still closed it.
     if (::close(fd) != 0 && errno != EINTR)
         ThrowSystemError(errno);
+}
+
+// ---- Kernel-side copy ----
+
+std::optional<std::size_t> KernelCopy(InputFile& input, OutputFile& output, std::size_t count) {
+#ifdef __linux__
+    for (;;) {
+        const ssize_t n = ::copy_file_range(input.handle(), nullptr, output.handle(), nullptr, count, 0);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        switch (errno) {
+        case EINTR: continue;
+        // No kernel copy between these files (old kernel, different file
+        // systems, special files): the caller reads and writes instead.
+        case ENOSYS:
+        case EXDEV:
+        case EINVAL:
+        case EOPNOTSUPP:
+        case EBADF:
+        case ETXTBSY:
+        case EPERM: return std::nullopt;
+        default: ThrowSystemError(errno);
+        }
+    }
+#else
+    (void)input;
+    (void)output;
+    (void)count;
+    return std::nullopt;
+#endif
 }
 
 // ---- Whole-file operations ----

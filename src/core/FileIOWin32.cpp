@@ -79,6 +79,13 @@ std::size_t InputFile::read(void* buffer, std::size_t count) {
     return got;
 }
 
+void InputFile::skip(std::int64_t count) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = count;
+    if (!::SetFilePointerEx(handle_, distance, nullptr, FILE_CURRENT))
+        ThrowLastError();
+}
+
 void InputFile::adviseSequential() {} // FILE_FLAG_SEQUENTIAL_SCAN at open says it
 
 void InputFile::close() {
@@ -147,6 +154,10 @@ void OutputFile::close() {
     if (!::CloseHandle(h))
         ThrowLastError();
 }
+
+// Windows offers no stream-to-stream copy between open handles: the caller
+// reads and writes.
+std::optional<std::size_t> KernelCopy(InputFile&, OutputFile&, std::size_t) { return std::nullopt; }
 
 // ---- Whole-file operations ----
 

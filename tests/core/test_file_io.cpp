@@ -139,26 +139,56 @@ TEST(FileIO, AShortWriteIsContinuedAndItsFailureReported) {
 }
 
 TEST(CopyStream, CarriesBlocksAcrossSpansAndOutputs) {
-    TempDir dir;
-    const auto data = Pattern(10000);
-    WriteFile(dir.file("in"), data);
-    InputFile in(dir.file("in"));
-    CopyStream stream(4096); // small spans, so blocks straddle refills
-    stream.setInput(&in);
-    std::string joined;
-    for (int part = 0; part < 3; ++part) {
-        const auto name = dir.file("out" + std::to_string(part));
-        {
+    for (auto method : {CopyStream::Method::Auto, CopyStream::Method::ReadWrite}) {
+        TempDir dir;
+        const auto data = Pattern(10000);
+        WriteFile(dir.file("in"), data);
+        InputFile in(dir.file("in"));
+        CopyStream stream(4096, method); // small spans, so blocks straddle them
+        stream.setInput(&in);
+        for (int part = 0; part < 4; ++part) {
+            const auto name = dir.file("out" + std::to_string(part));
             OutputFile out(name);
             stream.setOutput(&out);
-            for (int block = 0; block < 4; ++block)
+            for (int block = 0; block < 3; ++block)
                 stream.transfer(1000);
-            stream.finishOutput();
+            if (part == 1) {
+                stream.dropOutput(); // a dropped output still moves the source on
+            } else {
+                stream.finishOutput();
+            }
             out.close();
+            const auto expected = data.substr(static_cast<std::size_t>(part) * 3000, 3000);
+            const auto written = ReadFile(name);
+            if (part == 1) // what a span had already written may stay; it is removed with the output
+                EXPECT_TRUE(expected.compare(0, written.size(), written) == 0) << part;
+            else
+                EXPECT_TRUE(written == expected) << part;
         }
-        joined += ReadFile(name);
+        EXPECT_EQ(stream.inputPosition(), 10000);
+        EXPECT_EQ(stream.transfer(1000), 0u);
     }
-    EXPECT_EQ(stream.inputPosition(), 10000);
-    EXPECT_EQ(stream.transfer(1000), 0u);
-    EXPECT_EQ(joined, data);
+}
+
+TEST(CopyStream, ASourceThatShrinksEndsCleanly) {
+    // Read/write sees the new end; the kernel copy reports the bytes that vanished.
+    for (auto method : {CopyStream::Method::Auto, CopyStream::Method::ReadWrite}) {
+        TempDir dir;
+        WriteFile(dir.file("in"), Pattern(100000));
+        InputFile in(dir.file("in"));
+        OutputFile out(dir.file("out"));
+        CopyStream stream(1 << 20, method);
+        stream.setInput(&in);
+        stream.setOutput(&out);
+        std::size_t taken = stream.transfer(1024);
+        fs::resize_file(dir.file("in"), 500);
+        try {
+            while (stream.transfer(1024) != 0)
+                taken += 1024;
+            stream.finishOutput();
+            EXPECT_EQ(fs::file_size(dir.file("out")), std::min<std::size_t>(taken, 100000));
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "Read beyond end of file");
+        }
+    }
 }
