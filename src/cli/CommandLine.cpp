@@ -1,0 +1,223 @@
+#include "CommandLine.h"
+
+#include "AppInfo.h"
+#include "ChunkSize.h"
+#include "ExitStatus.h"
+#include "TextRules.h"
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+namespace tolvar::cli {
+
+namespace {
+
+constexpr const char* ProgramName = "tolvar-split";
+
+struct SynopsisLine {
+    std::string_view command; // empty: the program's own options
+    std::string_view line;
+};
+
+constexpr std::array<SynopsisLine, 5> Synopsis{{
+    {"split", "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [-y] [-q]"},
+    {"join", "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [-y] [-q]"},
+    {"analyze", "tolvar-split analyze FILE [-s SIZE | -p PRESET]"},
+    {"analyze", "tolvar-split analyze --join FIRST_CHUNK"},
+    {"", "tolvar-split --help | --version"},
+}};
+
+constexpr const char* SizeNotes = "SIZE is a whole number of KiB (-s 1413) or a number with K, M or G in binary\n"
+                                  "units (-s 64K, -s 700M, -s 4G), at least 32 KiB. PRESET is 1.44, 1.2, 720 or\n"
+                                  "360 (1413, 1178, 706 or 353 KiB); the default is 1.44.\n";
+
+constexpr const char* DirNotes = "DIR defaults to the folder of FILE or FIRST_CHUNK; a missing DIR is created\n"
+                                 "with its parents.\n";
+
+constexpr const char* ExitNotes = "Exit status: 0 success; 1 failure, aborted join or refused input;\n"
+                                  "2 usage error; 130 cancelled (Ctrl-C or SIGTERM).\n";
+
+// CLI11 describes usage from the options it knows; this program shows its
+// synopsis lines instead, all of them for the program, a command's own for it.
+class SynopsisFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App* app, std::string) const override {
+        const bool whole = app->get_parent() == nullptr;
+        std::string text = "Usage:\n";
+        for (const SynopsisLine& entry : Synopsis) {
+            if (whole || entry.command == app->get_name()) {
+                text.append("  ").append(entry.line).append("\n");
+            }
+        }
+        return text;
+    }
+    std::string make_description(const CLI::App* app) const override { return app->get_description() + "\n\n"; }
+    // An option shows its value's name alone; what it excludes and the values
+    // it takes are said in its description.
+    std::string make_option_opts(const CLI::Option* option) const override {
+        if (option->get_positional() || option->get_type_name().empty()) {
+            return {};
+        }
+        return " " + option->get_type_name();
+    }
+};
+
+std::string VersionText() {
+    const std::string caption = AppCaption;
+    const std::string name = StripLastWord(caption);
+    const std::string version = name.size() < caption.size() ? caption.substr(name.size() + 1) : caption;
+    return std::string(ProgramName) + " " + version;
+}
+
+std::string UsageFailure(const CLI::App*, const CLI::Error& error) {
+    return std::string(ProgramName) + ": " + error.what() + "\nRun with --help for more information.\n";
+}
+
+const CLI::Validator
+    NotEmpty([](std::string& text) { return text.empty() ? std::string("the text is empty") : std::string(); }, "");
+
+// Options shared by the split and its analysis.
+struct SizeOptions {
+    std::string size;
+    std::string preset;
+    CLI::Option* sizeOption = nullptr;
+    CLI::Option* presetOption = nullptr;
+
+    void addTo(CLI::App& command) {
+        sizeOption = command.add_option("-s", size, "Chunk size (see SIZE below)")->type_name("SIZE");
+        presetOption = command.add_option("-p", preset, "Floppy preset: 1.44, 1.2, 720 or 360 (default 1.44)")
+                           ->type_name("PRESET")
+                           ->check(CLI::IsMember(PresetNames()).description(""));
+        sizeOption->excludes(presetOption);
+    }
+    // The chunk size in KiB; nothing when SIZE is not a valid size.
+    std::optional<std::int64_t> chunkKB() const {
+        if (sizeOption->count() > 0) {
+            return ParseChunkSizeKB(size);
+        }
+        return PresetChunkKB(presetOption->count() > 0 ? preset : DefaultPreset);
+    }
+};
+
+CLI::App* AddCommand(CLI::App& app, std::string name, std::string description) {
+    CLI::App* command = app.add_subcommand(std::move(name), std::move(description));
+    command->group("Commands");
+    return command;
+}
+
+struct Parser {
+    CLI::App app{"Splits a file into numbered chunks of a chosen size, and joins such a series back.", ProgramName};
+    Invocation invocation;
+    CLI::App* split = nullptr;
+    CLI::App* join = nullptr;
+    CLI::App* analyze = nullptr;
+    SizeOptions splitSize;
+    SizeOptions analyzeSize;
+    CLI::Option* analyzeJoin = nullptr;
+    bool joinCensus = false;
+
+    Parser() {
+        // Set before the commands are added, which copy them.
+        app.formatter(std::make_shared<SynopsisFormatter>());
+        app.failure_message(UsageFailure);
+        app.allow_windows_style_options(false);
+        app.set_help_flag("--help", "Show this help and exit");
+        app.set_version_flag("--version", VersionText(), "Show the version and exit");
+        app.require_subcommand(1);
+        app.footer(std::string(SizeNotes) + "\n" + DirNotes + "\n" + ExitNotes + "\n" +
+                   "Run \"tolvar-split COMMAND --help\" for the options of a command.\n");
+        addSplit();
+        addJoin();
+        addAnalyze();
+    }
+
+    void addSplit() {
+        split = AddCommand(app, "split", "Split FILE into numbered chunks");
+        split->add_option("FILE", invocation.path, "The file to split")->required()->check(NotEmpty);
+        split->add_option("-d", invocation.destFolder, "Folder for the chunks (default: the folder of FILE)")
+            ->type_name("DIR")
+            ->check(NotEmpty);
+        splitSize.addTo(*split);
+        split->add_flag("--plain", invocation.plain, "Plain chunk numbers (FILE.1, FILE.2, ...), not FILE.001");
+        split->add_flag("--batch", invocation.createBatch, "Write the join batch script FILE.bat beside the chunks");
+        split->add_flag("-y", invocation.assumeYes, "Answer OK to every insert-disk prompt");
+        split->add_flag("-q", invocation.quiet, "Show no progress");
+        split->footer(std::string(SizeNotes) + "\n" + DirNotes + "\n" + ExitNotes);
+    }
+
+    void addJoin() {
+        join = AddCommand(app, "join", "Join the chunk series that starts at FIRST_CHUNK");
+        join->add_option("FIRST_CHUNK", invocation.path,
+                         "The first chunk: FILE.001 (or FILE.000) for padded numbers, FILE.1 for plain ones")
+            ->required()
+            ->check(NotEmpty);
+        join->add_option("-d", invocation.destFolder, "Folder for the joined file (default: the folder of FIRST_CHUNK)")
+            ->type_name("DIR")
+            ->check(NotEmpty);
+        join->add_flag("--delete", invocation.deleteChunks, "Delete the chunks after a successful join");
+        join->add_flag("-y", invocation.assumeYes, "Answer OK to every insert-disk prompt");
+        join->add_flag("-q", invocation.quiet, "Show no progress");
+        join->footer(std::string(DirNotes) + "\n" + ExitNotes);
+    }
+
+    void addAnalyze() {
+        analyze = AddCommand(app, "analyze", "Show what a split of FILE would make, or count a chunk series");
+        analyze
+            ->add_option("FILE", invocation.path,
+                         "The file to split; with --join, the first chunk of the series to count")
+            ->required()
+            ->check(NotEmpty);
+        analyzeJoin =
+            analyze->add_flag("--join", joinCensus, "Count the chunk series that starts at FILE and its size");
+        analyzeSize.addTo(*analyze);
+        analyzeJoin->excludes(analyzeSize.sizeOption);
+        analyzeJoin->excludes(analyzeSize.presetOption);
+        analyze->footer(SizeNotes);
+    }
+
+    // After a successful parse: the command and its chunk size.
+    std::variant<Invocation, int> finish(std::ostream& err) {
+        const SizeOptions* size = nullptr;
+        if (split->parsed()) {
+            invocation.command = Command::Split;
+            size = &splitSize;
+        } else if (join->parsed()) {
+            invocation.command = Command::Join;
+        } else if (joinCensus) {
+            invocation.command = Command::AnalyzeJoin;
+        } else {
+            invocation.command = Command::AnalyzeSplit;
+            size = &analyzeSize;
+        }
+        if (size != nullptr) {
+            const std::optional<std::int64_t> kb = size->chunkKB();
+            if (!kb) {
+                err << ProgramName << ": " << FormatWithText("Invalid chunk size (\"%s\").", size->size)
+                    << "\nRun with --help for more information.\n";
+                return ExitUsage;
+            }
+            invocation.chunkKB = *kb;
+        }
+        return invocation;
+    }
+};
+
+} // namespace
+
+std::variant<Invocation, int> ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                               std::ostream& err) {
+    Parser parser;
+    try {
+        parser.app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int status = parser.app.exit(error, out, err);
+        return status == 0 ? ExitSuccess : ExitUsage;
+    }
+    return parser.finish(err);
+}
+
+} // namespace tolvar::cli

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tolvar::cli {
+
+enum ExitStatus : int {
+    ExitSuccess = 0,
+    ExitFailure = 1,     // an error, an aborted join, refused input
+    ExitUsage = 2,       // the arguments cannot be used
+    ExitCancelled = 130, // Ctrl-C or SIGTERM (128 + SIGINT, as shells report it)
+};
+
+} // namespace tolvar::cli

@@ -1,0 +1,197 @@
+#include "TerminalHost.h"
+
+#include "ProgressText.h"
+#include "Terminal.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace tolvar::cli {
+
+namespace {
+
+constexpr auto RedrawInterval = std::chrono::milliseconds(100);
+// Before this much time has passed a measured rate says little.
+constexpr auto RateSettleTime = std::chrono::milliseconds(250);
+
+// Message texts break lines with a lone carriage return.
+std::string TerminalText(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text;
+}
+
+// One line of input without its line end; nothing at the end of input, or
+// when a signal interrupts the wait.
+std::optional<std::string> ReadLine(std::FILE* in) {
+    std::string line;
+    for (;;) {
+        const int c = std::fgetc(in);
+        if (c == EOF) {
+            std::clearerr(in);
+            return std::nullopt;
+        }
+        if (c == '\n') {
+            break;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+} // namespace
+
+TerminalHost::TerminalHost(HostStreams streams, HostOptions options)
+    : streams_(streams), options_(std::move(options)) {}
+
+TerminalHost::~TerminalHost() {
+    clearProgress();
+}
+
+void TerminalHost::setRunBytes(std::int64_t bytes) {
+    runBytesGiven_ = true;
+    runBytes_ = bytes;
+}
+
+void TerminalHost::setStatus(const Status& status) {
+    status_ = status;
+}
+
+void TerminalHost::repaintStatus() {
+    if (options_.showProgress) {
+        drawProgress();
+    }
+}
+
+void TerminalHost::setProgressMaximum(std::int64_t maximum) {
+    range_.setMaximum(maximum);
+}
+
+std::int64_t TerminalHost::progressMaximum() const {
+    return range_.maximum();
+}
+
+void TerminalHost::setProgressPosition(std::int64_t position) {
+    const std::int64_t before = range_.position();
+    range_.setPosition(position);
+    if (range_.position() < before) {
+        bytesBefore_ += before; // the bar starts over for the next chunk
+    }
+}
+
+std::int64_t TerminalHost::progressPosition() const {
+    return range_.position();
+}
+
+void TerminalHost::processEvents() {
+    if (!options_.showProgress) {
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now >= nextDraw_) {
+        nextDraw_ = now + RedrawInterval;
+        drawProgress();
+    }
+}
+
+bool TerminalHost::cancelled() const {
+    return cancelled_ || (options_.cancelRequest != nullptr && *options_.cancelRequest != 0);
+}
+
+void TerminalHost::setCancelled(bool cancelled) {
+    cancelled_ = cancelled;
+}
+
+MessageAnswer TerminalHost::showMessage(const std::string& text, const std::string&, MessageIcon icon,
+                                        MessageButtons buttons) {
+    clearProgress();
+    switch (buttons) {
+    case MessageButtons::OkCancel:
+        return askOkCancel(text);
+    case MessageButtons::YesNo:
+        return askYesNo(text);
+    case MessageButtons::Ok:
+        break;
+    }
+    report(text, icon);
+    return MessageAnswer::Ok;
+}
+
+void TerminalHost::clearProgress() {
+    if (shownColumns_ == 0) {
+        return;
+    }
+    std::fprintf(streams_.err, "\r%*s\r", static_cast<int>(shownColumns_), "");
+    std::fflush(streams_.err);
+    shownColumns_ = 0;
+}
+
+std::string TerminalHost::progressLine() const {
+    std::string line = status_.format(options_.thousandsSeparator);
+    const auto elapsed = Clock::now() - started_;
+    const std::int64_t done = bytesBefore_ + range_.position();
+    if (elapsed < RateSettleTime || done <= 0) {
+        return line;
+    }
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    const double rate = static_cast<double>(done) / seconds;
+    line += "  " + FormatRate(rate);
+    const std::int64_t total = runBytesGiven_ ? runBytes_ : range_.maximum();
+    if (total > 0 && done <= total) {
+        line += "  " + FormatTimeLeft(static_cast<double>(total - done) / rate);
+    }
+    return line;
+}
+
+void TerminalHost::drawProgress() {
+    // One column is kept free: writing into the last one wraps on some terminals.
+    const std::size_t width = std::max<std::size_t>(TerminalColumns(streams_.err), 2) - 1;
+    const std::string line = FitToColumns(progressLine(), width);
+    const std::size_t columns = DisplayColumns(line);
+    const int padding = shownColumns_ > columns ? static_cast<int>(shownColumns_ - columns) : 0;
+    std::fprintf(streams_.err, "\r%s%*s", line.c_str(), padding, "");
+    std::fflush(streams_.err);
+    shownColumns_ = std::max(columns, shownColumns_);
+}
+
+void TerminalHost::report(const std::string& text, MessageIcon icon) {
+    if (icon == MessageIcon::Error) {
+        std::fprintf(streams_.err, "tolvar-split: %s\n", TerminalText(text).c_str());
+        std::fflush(streams_.err);
+    } else {
+        std::fprintf(streams_.out, "%s\n", TerminalText(text).c_str());
+        std::fflush(streams_.out);
+    }
+}
+
+MessageAnswer TerminalHost::askOkCancel(const std::string& text) {
+    if (options_.assumeYes) {
+        return MessageAnswer::Ok;
+    }
+    std::fprintf(streams_.err,
+                 "%s\nPress Enter for OK, or type anything else and Enter to cancel: ", TerminalText(text).c_str());
+    std::fflush(streams_.err);
+    const std::optional<std::string> answer = ReadLine(streams_.in);
+    if (!answer) {
+        std::fputc('\n', streams_.err);
+    }
+    return answer && answer->empty() ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+MessageAnswer TerminalHost::askYesNo(const std::string& text) {
+    if (options_.assumeYes) {
+        return MessageAnswer::Yes;
+    }
+    std::fprintf(streams_.err, "%s [y/N] ", TerminalText(text).c_str());
+    std::fflush(streams_.err);
+    const std::optional<std::string> answer = ReadLine(streams_.in);
+    if (!answer) {
+        std::fputc('\n', streams_.err);
+    }
+    return answer && (*answer == "y" || *answer == "Y" || *answer == "yes") ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+} // namespace tolvar::cli

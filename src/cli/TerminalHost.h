@@ -1,0 +1,84 @@
+#pragma once
+
+#include "EngineHost.h"
+#include "ProgressRange.h"
+#include "Status.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace tolvar::cli {
+
+struct HostStreams {
+    std::FILE* out = stdout; // results
+    std::FILE* err = stderr; // errors, prompts and the progress line
+    std::FILE* in = stdin;   // answers to prompts
+};
+
+struct HostOptions {
+    bool showProgress = false; // draw the progress line on `err`
+    bool assumeYes = false;    // answer every prompt with OK (or Yes)
+    std::string thousandsSeparator = ",";
+    // Raised by a signal handler; once raised, the run stays cancelled.
+    const volatile std::sig_atomic_t* cancelRequest = nullptr;
+};
+
+// The engines' window onto a terminal. Outcome messages become lines on the
+// output (information) or on the error stream (errors); a prompt with OK and
+// Cancel is asked on the error stream and answered from the input. While a
+// run goes on, one status line is redrawn in place on the error stream.
+class TerminalHost final : public EngineHost {
+public:
+    TerminalHost(HostStreams streams, HostOptions options);
+    ~TerminalHost() override;
+    TerminalHost(const TerminalHost&) = delete;
+    TerminalHost& operator=(const TerminalHost&) = delete;
+
+    // Bytes the whole run will copy, for the time left. Without it the bar's
+    // maximum is taken, which measures a whole split; a join's bar measures
+    // one chunk, so a join says what its series holds (0: not known).
+    void setRunBytes(std::int64_t bytes);
+    // Removes the progress line, if one is shown.
+    void clearProgress();
+
+    void setStatus(const Status& status) override;
+    void repaintStatus() override;
+    void setProgressMaximum(std::int64_t maximum) override;
+    std::int64_t progressMaximum() const override;
+    void setProgressPosition(std::int64_t position) override;
+    std::int64_t progressPosition() const override;
+    void processEvents() override;
+    bool cancelled() const override;
+    void setCancelled(bool cancelled) override;
+    MessageAnswer showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                              MessageButtons buttons) override;
+    std::string thousandsSeparator() const override { return options_.thousandsSeparator; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void drawProgress();
+    std::string progressLine() const;
+    void report(const std::string& text, MessageIcon icon);
+    MessageAnswer askOkCancel(const std::string& text);
+    MessageAnswer askYesNo(const std::string& text);
+
+    HostStreams streams_;
+    HostOptions options_;
+    Status status_;
+    ProgressRange range_;
+    bool cancelled_ = false;
+
+    // Throughput: bytes of the bar's earlier ranges (a join's finished chunks).
+    std::int64_t bytesBefore_ = 0;
+    bool runBytesGiven_ = false;
+    std::int64_t runBytes_ = 0;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point nextDraw_ = started_;
+    std::size_t shownColumns_ = 0; // width of the line on screen; 0: none
+};
+
+} // namespace tolvar::cli

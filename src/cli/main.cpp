@@ -1,0 +1,13 @@
+#include "CommandLine.h"
+#include "Commands.h"
+
+#include <iostream>
+#include <variant>
+
+int main(int argc, char** argv) {
+    const auto parsed = tolvar::cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
+    if (const int* status = std::get_if<int>(&parsed)) {
+        return *status;
+    }
+    return tolvar::cli::RunCommand(std::get<tolvar::cli::Invocation>(parsed));
+}

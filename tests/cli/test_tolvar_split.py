@@ -1,0 +1,558 @@
+#!/usr/bin/env python3
+"""End-to-end tests of tolvar-split: the built program run on real files in temporary folders.
+
+The program is named by the environment variable TOLVAR_SPLIT; ctest sets it, together with
+LC_ALL=C, whose thousands separator is ",". Run one group with
+    TOLVAR_SPLIT=build/tolvar-split python3 test_tolvar_split.py -v SplitTests
+"""
+
+import os
+import pty
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+BINARY = os.environ.get("TOLVAR_SPLIT", "")
+
+SPLIT_DONE = "Splitting process is completed.\nFile is splitted into {} files.\n"
+JOIN_DONE = 'Joining files is IsCompletedd.\nFile "{}" is rejoined from {} files in size {} KB.\n'
+
+
+def kb_text(size):
+    """A byte count in KB as the program shows it: rounded half up, "," between groups of three."""
+    return f"{(2 * size + 1024) // 2048:,}"
+
+
+def content(size, seed=7):
+    return random.Random(seed * 1000003 + size).randbytes(size)
+
+
+class Workspace(unittest.TestCase):
+    """Each test gets its own temporary folder, self.dir, removed afterwards."""
+
+    def setUp(self):
+        if not BINARY:
+            self.fail("TOLVAR_SPLIT does not name the built program")
+        self._tmp = tempfile.TemporaryDirectory(prefix="tolvar-cli-")
+        self.dir = Path(self._tmp.name)
+
+    def tearDown(self):
+        self._tmp.cleanup()
+
+    def make_file(self, name, size, seed=7):
+        path = self.dir / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(content(size, seed))
+        return path
+
+    def make_sparse(self, name, size):
+        """A file of `size` zero bytes that takes no room on disk."""
+        path = self.dir / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        with open(path, "wb") as f:
+            f.truncate(size)
+        return path
+
+    def run_cli(self, *args, cwd=None, stdin_text=None):
+        return subprocess.run(
+            [BINARY, *map(str, args)],
+            cwd=cwd or self.dir,
+            input=stdin_text if stdin_text is not None else "",
+            capture_output=True,
+            text=True,
+            timeout=240,
+        )
+
+    def assert_run(self, result, status, stdout="", stderr=""):
+        self.assertEqual(
+            (result.returncode, result.stdout, result.stderr), (status, stdout, stderr), f"args: {result.args}"
+        )
+
+    @staticmethod
+    def names(folder):
+        return sorted(p.name for p in Path(folder).iterdir())
+
+
+class SplitTests(Workspace):
+    def test_round_trip_over_sizes_and_presets(self):
+        # (source bytes, size arguments, chunk size in bytes)
+        cases = [
+            (2_500, ["-s", "32"], 32 * 1024),
+            (65_536, ["-s", "32"], 32 * 1024),  # an exact multiple: no empty chunk at the end
+            (65_537, ["-s", "32"], 32 * 1024),  # the last chunk holds 1 byte
+            (3_000_000, [], 1413 * 1024),  # the default is the 1.44 preset
+            (3_000_000, ["-p", "1.44"], 1413 * 1024),
+            (3_000_000, ["-p", "1.2"], 1178 * 1024),
+            (3_000_000, ["-p", "720"], 706 * 1024),
+            (3_000_000, ["-p", "360"], 353 * 1024),
+            (3_000_000, ["-s", "1M"], 1024 * 1024),
+            (3_000_000, ["-s", "100K"], 100 * 1024),
+            (3_000_000, ["-s", "1000"], 1000 * 1024),
+        ]
+        for size, size_args, chunk in cases:
+            with self.subTest(size=size, args=size_args):
+                source = self.make_file(f"case{size}{''.join(size_args)}/data.bin", size)
+                out = source.parent / "out"
+                count = max(1, -(-size // chunk))
+
+                self.assert_run(self.run_cli("split", source, "-d", out, *size_args), 0, SPLIT_DONE.format(count))
+                chunks = [out / f"data.bin.{k:03d}" for k in range(1, count + 1)]
+                self.assertEqual(self.names(out), [c.name for c in chunks])
+                self.assertEqual([c.stat().st_size for c in chunks[:-1]], [chunk] * (count - 1))
+                self.assertEqual(b"".join(c.read_bytes() for c in chunks), source.read_bytes())
+
+                if count >= 2:
+                    joined = source.parent / "joined"
+                    self.assert_run(
+                        self.run_cli("join", chunks[0], "-d", joined),
+                        0,
+                        JOIN_DONE.format("data.bin", count, kb_text(size)),
+                    )
+                    self.assertEqual((joined / "data.bin").read_bytes(), source.read_bytes())
+
+    def test_empty_source_gives_one_empty_chunk(self):
+        self.make_file("empty.bin", 0)
+        self.assert_run(self.run_cli("split", "empty.bin", "-s", "32"), 0, SPLIT_DONE.format(1))
+        self.assertEqual((self.dir / "empty.bin.001").stat().st_size, 0)
+
+    def test_plain_numbering_round_trip(self):
+        source = self.make_file("data.bin", 11 * 32 * 1024 - 5)
+        self.assert_run(self.run_cli("split", source, "-s", "32", "--plain", "-d", "out"), 0, SPLIT_DONE.format(11))
+        self.assertEqual(self.names(self.dir / "out"), sorted(f"data.bin.{k}" for k in range(1, 12)))
+        self.assert_run(
+            self.run_cli("join", "out/data.bin.1", "-d", "joined"),
+            0,
+            JOIN_DONE.format("data.bin", 11, kb_text(source.stat().st_size)),
+        )
+        self.assertEqual((self.dir / "joined/data.bin").read_bytes(), source.read_bytes())
+
+    def test_chunks_go_beside_the_file_by_default(self):
+        self.make_file("sub/data.bin", 40_000)
+        self.assert_run(self.run_cli("split", "sub/data.bin", "-s", "32"), 0, SPLIT_DONE.format(2))
+        self.assertEqual(self.names(self.dir / "sub"), ["data.bin", "data.bin.001", "data.bin.002"])
+
+    def test_relative_folder_starting_with_b_is_no_floppy_drive(self):
+        # Taken as typed, "backup" would pass the floppy test and ask for a disk
+        # before every chunk; with no input to answer, that would cancel the run.
+        self.make_file("data.bin", 40_000)
+        self.assert_run(self.run_cli("split", "data.bin", "-s", "32", "-d", "backup"), 0, SPLIT_DONE.format(2))
+        self.assertEqual(self.names(self.dir / "backup"), ["data.bin.001", "data.bin.002"])
+
+    def test_missing_folder_is_created_with_its_parents(self):
+        self.make_file("data.bin", 1000)
+        self.assert_run(self.run_cli("split", "data.bin", "-d", "a/b/c"), 0, SPLIT_DONE.format(1))
+        self.assertEqual(self.names(self.dir / "a/b/c"), ["data.bin.001"])
+
+    def test_size_beyond_the_windows_spinner(self):
+        source = self.make_sparse("data.bin", 30_000_000)
+        self.assert_run(self.run_cli("split", source, "-s", "29000", "-d", "out"), 0, SPLIT_DONE.format(2))
+        self.assertEqual((self.dir / "out/data.bin.001").stat().st_size, 29000 * 1024)
+        self.assertEqual((self.dir / "out/data.bin.002").stat().st_size, 30_000_000 - 29000 * 1024)
+
+    def test_existing_chunks_are_replaced(self):
+        self.make_file("data.bin", 40_000)
+        (self.dir / "data.bin.001").write_bytes(b"old")
+        self.assert_run(self.run_cli("split", "data.bin", "-s", "32"), 0, SPLIT_DONE.format(2))
+        self.assertEqual((self.dir / "data.bin.001").stat().st_size, 32 * 1024)
+
+
+class JoinTests(Workspace):
+    def split(self, size, *args):
+        source = self.make_file("data.bin", size)
+        result = self.run_cli("split", source, "-s", "32", "-d", "chunks", *args)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return source
+
+    def test_output_goes_beside_the_first_chunk_by_default(self):
+        source = self.split(100_000)
+        self.assert_run(
+            self.run_cli("join", "chunks/data.bin.001"), 0, JOIN_DONE.format("data.bin", 4, kb_text(100_000))
+        )
+        self.assertEqual((self.dir / "chunks/data.bin").read_bytes(), source.read_bytes())
+
+    def test_delete_removes_the_chunks_after_a_join(self):
+        source = self.split(100_000)
+        self.assert_run(
+            self.run_cli("join", "chunks/data.bin.001", "-d", "out", "--delete"),
+            0,
+            JOIN_DONE.format("data.bin", 4, kb_text(100_000)),
+        )
+        self.assertEqual(self.names(self.dir / "chunks"), [])
+        self.assertEqual((self.dir / "out/data.bin").read_bytes(), source.read_bytes())
+
+    def test_chunks_stay_without_delete(self):
+        self.split(100_000)
+        self.assertEqual(self.run_cli("join", "chunks/data.bin.001", "-d", "out").returncode, 0)
+        self.assertEqual(len(self.names(self.dir / "chunks")), 4)
+
+    def test_existing_output_is_replaced(self):
+        source = self.split(100_000)
+        (self.dir / "out").mkdir()
+        (self.dir / "out/data.bin").write_bytes(b"earlier file")
+        self.assertEqual(self.run_cli("join", "chunks/data.bin.001", "-d", "out").returncode, 0)
+        self.assertEqual((self.dir / "out/data.bin").read_bytes(), source.read_bytes())
+
+    def test_missing_folder_is_created_with_its_parents(self):
+        source = self.split(100_000)
+        self.assertEqual(self.run_cli("join", "chunks/data.bin.001", "-d", "x/y/z").returncode, 0)
+        self.assertEqual((self.dir / "x/y/z/data.bin").read_bytes(), source.read_bytes())
+
+
+class BatchTests(Workspace):
+    def test_script_bytes_for_three_padded_chunks(self):
+        self.make_file("bigfile.zip", 70_000)
+        self.assert_run(
+            self.run_cli("split", "bigfile.zip", "-s", "32", "--batch", "-d", "out"), 0, SPLIT_DONE.format(3)
+        )
+        expected = (
+            b"@ECHO OFF\r\n"
+            b"\r\n"
+            b"ECHO Join Splitted Files\r\n"
+            b"ECHO Generated by Tolvar Split 1.4\r\n"
+            b"\r\n"
+            b"ECHO.\r\n"
+            b"ECHO Destination file name: bigfile.zip\r\n"
+            b"\r\n"
+            b"ECHO.\r\n"
+            b"ECHO Joining file #1...\r\n"
+            b'COPY/B "bigfile.zip.001" "bigfile.zip" /Y\r\n'
+            b"\r\n"
+            b"ECHO.\r\n"
+            b"ECHO Joining file #2...\r\n"
+            b'COPY/B "bigfile.zip"+"bigfile.zip.002" "bigfile.zip" /Y\r\n'
+            b"\r\n"
+            b"ECHO.\r\n"
+            b"ECHO Joining file #3...\r\n"
+            b'COPY/B "bigfile.zip"+"bigfile.zip.003" "bigfile.zip" /Y\r\n'
+            b"\r\n"
+            b"ECHO.\r\n"
+            b'ECHO File "bigfile.zip" is successfully rejoined.\r\n'
+            b"\r\n"
+            b"ECHO.\r\n"
+            b"PAUSE\r\n"
+        )
+        self.assertEqual((self.dir / "out/bigfile.zip.bat").read_bytes(), expected)
+
+    def test_script_for_one_plain_chunk(self):
+        self.make_file("bigfile.zip", 1000)
+        self.assert_run(self.run_cli("split", "bigfile.zip", "--plain", "--batch"), 0, SPLIT_DONE.format(1))
+        lines = (self.dir / "bigfile.zip.bat").read_bytes().split(b"\r\n")
+        self.assertEqual(lines[-1], b"")  # every line ends in CR LF, the last one too
+        self.assertEqual(len(lines) - 1, 17)
+        self.assertEqual([l for l in lines if l.startswith(b"COPY")], [b'COPY/B "bigfile.zip.1" "bigfile.zip" /Y'])
+
+    def test_no_script_without_batch(self):
+        self.make_file("bigfile.zip", 1000)
+        self.assertEqual(self.run_cli("split", "bigfile.zip").returncode, 0)
+        self.assertEqual(self.names(self.dir), ["bigfile.zip", "bigfile.zip.001"])
+
+
+class ExitStatusTests(Workspace):
+    def test_usage_errors_give_2(self):
+        self.make_file("data.bin", 1000)
+        cases = [
+            [],
+            ["frobnicate"],
+            ["split"],
+            ["join"],
+            ["analyze"],
+            ["split", "data.bin", "--frob"],
+            ["split", "data.bin", "-s"],
+            ["split", "data.bin", "-s", "64", "-p", "720"],
+            ["split", "data.bin", "-p", "1440"],
+            ["split", "data.bin", "-d", ""],
+            ["split", ""],
+            ["join", "data.bin", "--plain"],
+            ["analyze", "--join", "data.bin", "-s", "64"],
+            ["analyze", "--join", "data.bin", "-p", "720"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                result = self.run_cli(*args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertTrue(result.stderr.startswith("tolvar-split: "), result.stderr)
+                self.assertTrue(result.stderr.endswith("Run with --help for more information.\n"), result.stderr)
+
+    def test_bad_size_gives_2_and_makes_nothing(self):
+        self.make_file("data.bin", 1000)
+        for size in ["31", "0", "-64", "abc", "1.5M", "64KB", "16K", ""]:
+            for command in (["split", "data.bin"], ["analyze", "data.bin"]):
+                with self.subTest(size=size, command=command[0]):
+                    self.assert_run(
+                        self.run_cli(*command, "-s", size),
+                        2,
+                        stderr=f'tolvar-split: Invalid chunk size ("{size}").\nRun with --help for more information.\n',
+                    )
+        self.assertEqual(self.names(self.dir), ["data.bin"])
+
+    def test_missing_source_gives_1(self):
+        for command in ("split", "join"):
+            with self.subTest(command=command):
+                self.assert_run(
+                    self.run_cli(command, "nothere.bin"), 1, stderr="tolvar-split: File \"nothere.bin\" doesn't exist.\n"
+                )
+        self.assertEqual(self.names(self.dir), [])
+
+    def test_folder_as_source_gives_1(self):
+        (self.dir / "folder.001").mkdir()
+        self.assert_run(self.run_cli("join", "folder.001"), 1, stderr="tolvar-split: File \"folder.001\" doesn't exist.\n")
+
+    def test_unwritable_destination_gives_1(self):
+        # A folder cannot be made under a regular file, not even by root.
+        self.make_file("data.bin", 100_000)
+        self.make_file("plainfile", 10)
+        result = self.run_cli("split", "data.bin", "-s", "32", "-d", "plainfile/sub")
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        self.assertRegex(result.stderr, r"^tolvar-split: .+\n$")
+        self.assertEqual(self.names(self.dir), ["data.bin", "plainfile"])
+
+        self.assertEqual(self.run_cli("split", "data.bin", "-s", "32", "-d", "chunks").returncode, 0)
+        result = self.run_cli("join", "chunks/data.bin.001", "-d", "plainfile/sub")
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        self.assertRegex(result.stderr, r"^tolvar-split: .+\n$")
+        self.assertEqual(len(self.names(self.dir / "chunks")), 4)
+
+    def test_only_one_chunk_aborts_with_1(self):
+        self.make_file("data.bin.001", 1000)
+        self.assert_run(
+            self.run_cli("join", "data.bin.001", "-d", "out", "--delete"),
+            1,
+            stderr="tolvar-split: Only found 1 chunk file. Joining process is aborted.\n",
+        )
+        self.assertEqual(self.names(self.dir / "out"), [])
+        self.assertEqual(self.names(self.dir), ["data.bin.001", "out"])  # kept despite --delete
+
+    def test_series_without_its_first_chunk_gives_1(self):
+        # A padded series is read from .001 on, whichever member is named.
+        self.make_file("data.bin.005", 1000)
+        result = self.run_cli("join", "data.bin.005", "-d", "out")
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        self.assertIn("data.bin.001", result.stderr)
+        self.assertEqual(self.names(self.dir / "out"), [])
+
+    def test_too_many_chunks_are_refused_with_1(self):
+        # 3 GiB in 32 KiB chunks would need 98,304 numbers; a series holds 65,535.
+        self.make_sparse("huge.bin", 3 * 1024**3)
+        result = self.run_cli("split", "huge.bin", "-s", "32", "-d", "out")
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        self.assertRegex(result.stderr, r"^tolvar-split: .*98304.*65535.*\n$")
+        self.assertFalse((self.dir / "out").exists())
+
+    def test_unsafe_batch_name_is_refused_with_1(self):
+        self.make_file('say "hi".txt', 40_000)
+        result = self.run_cli("split", 'say "hi".txt', "-s", "32", "--batch")
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        self.assertRegex(result.stderr, r"^tolvar-split: The batch file was not created.*\n$")
+        self.assertNotIn('say "hi".txt.bat', self.names(self.dir))
+
+
+class CancelTests(Workspace):
+    """A signal as the Cancel button. The runs are long enough (seconds) that the
+    signal, sent as soon as the run's first file appears, always lands mid-run."""
+
+    def start(self, *args):
+        return subprocess.Popen(
+            [BINARY, *map(str, args)],
+            cwd=self.dir,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            text=True,
+        )
+
+    def signal_when(self, process, appeared, signum):
+        while not appeared():
+            if process.poll() is not None:
+                self.fail("the run ended before it could be interrupted")
+            time.sleep(0.001)
+        process.send_signal(signum)
+        stdout, stderr = process.communicate(timeout=240)
+        return process.returncode, stdout, stderr
+
+    def test_signal_mid_split_removes_every_chunk(self):
+        self.make_sparse("big.bin", 1024**3)
+        out = self.dir / "out"
+        for signum in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=signum.name):
+                process = self.start("split", "big.bin", "-s", "32", "-d", out)
+                result = self.signal_when(process, lambda: out.is_dir() and any(out.iterdir()), signum)
+                self.assertEqual(result, (130, "", "tolvar-split: Splitting process was cancelled.\n"))
+                self.assertEqual(self.names(out), [])
+
+    def test_signal_mid_join_leaves_an_earlier_output_untouched(self):
+        for number in ("001", "002"):
+            self.make_sparse(f"chunks/data.bin.{number}", 512 * 1024**2)
+        out = self.dir / "out"
+        out.mkdir()
+        (out / "data.bin").write_bytes(b"earlier file")
+        process = self.start("join", "chunks/data.bin.001", "-d", out, "--delete")
+        result = self.signal_when(process, lambda: len(self.names(out)) > 1, signal.SIGINT)
+        self.assertEqual(result, (130, "", "tolvar-split: Joining process was cancelled.\n"))
+        self.assertEqual(self.names(out), ["data.bin"])
+        self.assertEqual((out / "data.bin").read_bytes(), b"earlier file")
+        self.assertEqual(self.names(self.dir / "chunks"), ["data.bin.001", "data.bin.002"])
+
+    def test_signal_mid_join_leaves_no_output(self):
+        for number in ("001", "002"):
+            self.make_sparse(f"chunks/data.bin.{number}", 512 * 1024**2)
+        out = self.dir / "out"
+        process = self.start("join", "chunks/data.bin.001", "-d", out)
+        result = self.signal_when(process, lambda: out.is_dir() and any(out.iterdir()), signal.SIGINT)
+        self.assertEqual(result, (130, "", "tolvar-split: Joining process was cancelled.\n"))
+        self.assertEqual(self.names(out), [])
+
+
+class AnalyzeTests(Workspace):
+    def rows(self, *values):
+        return "".join(f"{v}\n" for v in values)
+
+    def test_split_rows(self):
+        cases = [
+            (1_000_000, [], ("File size: 977 KB", "Chunk size: 1,413 KB", "Chunk count: 1 file(s)")),
+            (10_000_000, [], ("File size: 9,766 KB", "Chunk size: 1,413 KB", "Chunk count: 7 file(s)")),
+            (10_000_000, ["-p", "360"], ("File size: 9,766 KB", "Chunk size: 353 KB", "Chunk count: 28 file(s)")),
+            (32 * 1024, ["-s", "32"], ("File size: 32 KB", "Chunk size: 32 KB", "Chunk count: 1 file(s)")),
+            (32 * 1024 + 1, ["-s", "32"], ("File size: 32 KB", "Chunk size: 32 KB", "Chunk count: 2 file(s)")),
+            (512, ["-s", "32"], ("File size: 1 KB", "Chunk size: 32 KB", "Chunk count: 1 file(s)")),
+            (511, ["-s", "32"], ("File size: 0 KB", "Chunk size: 32 KB", "Chunk count: 1 file(s)")),
+            (1000, ["-s", "4G"], ("File size: 1 KB", "Chunk size: 4,194,304 KB", "Chunk count: 1 file(s)")),
+        ]
+        for size, args, rows in cases:
+            with self.subTest(size=size, args=args):
+                self.make_sparse("data.bin", size)
+                self.assert_run(self.run_cli("analyze", "data.bin", *args), 0, self.rows(*rows))
+
+    def test_split_analysis_of_a_large_series_uses_separators(self):
+        self.make_sparse("data.bin", 1536 * 1024**2)
+        self.assert_run(
+            self.run_cli("analyze", "data.bin", "-s", "32"),
+            0,
+            self.rows("File size: 1,572,864 KB", "Chunk size: 32 KB", "Chunk count: 49,152 file(s)"),
+        )
+
+    def test_unreadable_or_empty_file_gives_1(self):
+        self.make_file("empty.bin", 0)
+        for name in ("empty.bin", "nothere.bin"):
+            with self.subTest(name=name):
+                self.assert_run(self.run_cli("analyze", name), 1, stderr=f'tolvar-split: Unable to open "{name}".\n')
+
+    def test_join_rows_stop_at_a_gap(self):
+        for number, size in (("001", 706 * 1024), ("002", 706 * 1024), ("004", 5000)):
+            self.make_file(f"data.zip.{number}", size)
+        expected = self.rows("Chunk count: 2 files", "File size: 1,412 KB")
+        self.assert_run(self.run_cli("analyze", "--join", "data.zip.001"), 0, expected)
+        # counted from .001 on, whichever member is named
+        self.assert_run(self.run_cli("analyze", "--join", "data.zip.004"), 0, expected)
+
+    def test_join_rows_of_a_missing_series(self):
+        self.assert_run(
+            self.run_cli("analyze", "--join", "nothere.001"), 0, self.rows("Chunk count: 0 files", "File size: 0 KB")
+        )
+
+    def test_join_rows_of_a_plain_series(self):
+        for number in range(1, 4):
+            self.make_file(f"data.zip.{number}", 1024)
+        self.assert_run(
+            self.run_cli("analyze", "--join", "data.zip.1"), 0, self.rows("Chunk count: 3 files", "File size: 3 KB")
+        )
+
+
+class ProgressTests(Workspace):
+    def run_on_terminal(self, *args):
+        """Runs with standard error on a pseudo-terminal; gives (status, stdout, what the terminal got)."""
+        master, slave = pty.openpty()
+        process = subprocess.Popen(
+            [BINARY, *map(str, args)], cwd=self.dir, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=slave
+        )
+        os.close(slave)
+        screen = b""
+        while True:
+            try:
+                data = os.read(master, 65536)
+            except OSError:  # the program has gone: the terminal reports EIO
+                break
+            if not data:
+                break
+            screen += data
+        os.close(master)
+        stdout = process.stdout.read()
+        process.stdout.close()
+        return process.wait(), stdout.decode(), screen.decode()
+
+    def assert_line_cleared(self, screen):
+        # The last redraw is wiped with blanks and the cursor put back at the start.
+        self.assertTrue(screen.endswith("\r"), repr(screen[-80:]))
+        self.assertEqual(screen[:-1].rsplit("\r", 1)[-1].strip(" "), "")
+
+    def test_split_shows_status_on_a_terminal(self):
+        self.make_file("data.bin", 4 * 1024 * 1024)
+        status, stdout, screen = self.run_on_terminal("split", "data.bin", "-s", "32", "-d", "out")
+        self.assertEqual((status, stdout), (0, SPLIT_DONE.format(128)))
+        self.assertTrue(screen.startswith("\rCreating file #1 (0% of 4,096 KB)..."), repr(screen[:80]))
+        self.assertNotIn("\n", screen)
+        self.assert_line_cleared(screen)
+
+    def test_join_shows_status_on_a_terminal(self):
+        for number in ("001", "002"):
+            self.make_file(f"data.bin.{number}", 3000)
+        status, stdout, screen = self.run_on_terminal("join", "data.bin.001", "-d", "out")
+        self.assertEqual((status, stdout), (0, JOIN_DONE.format("data.bin", 2, "6")))
+        self.assertTrue(screen.startswith("\rJoining file #1 (0% of 3 KB)..."), repr(screen[:80]))
+        self.assert_line_cleared(screen)
+
+    def test_quiet_shows_nothing(self):
+        self.make_file("data.bin", 4 * 1024 * 1024)
+        status, stdout, screen = self.run_on_terminal("split", "data.bin", "-s", "32", "-q")
+        self.assertEqual((status, stdout, screen), (0, SPLIT_DONE.format(128), ""))
+
+    def test_error_message_starts_on_a_clean_line(self):
+        self.make_file("data.bin.001", 3000)
+        status, stdout, screen = self.run_on_terminal("join", "data.bin.001", "-d", "out")
+        self.assertEqual((status, stdout), (1, ""))
+        # the terminal turns "\n" into "\r\n"
+        self.assertTrue(
+            screen.endswith("\rtolvar-split: Only found 1 chunk file. Joining process is aborted.\r\n"), repr(screen)
+        )
+
+
+class HelpTests(Workspace):
+    SYNOPSIS = [
+        "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [-y] [-q]",
+        "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [-y] [-q]",
+        "tolvar-split analyze FILE [-s SIZE | -p PRESET]",
+        "tolvar-split analyze --join FIRST_CHUNK",
+        "tolvar-split --help | --version",
+    ]
+
+    def test_help_shows_the_whole_interface(self):
+        result = self.run_cli("--help")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertIn("Usage:\n" + "".join(f"  {line}\n" for line in self.SYNOPSIS), result.stdout)
+        for word in ("SIZE", "PRESET", "1413, 1178, 706 or 353", "DIR", "Exit status", "130"):
+            self.assertIn(word, result.stdout)
+
+    def test_command_help_shows_its_options(self):
+        for command, lines, options in [
+            ("split", self.SYNOPSIS[:1], ["-d DIR", "-s SIZE", "-p PRESET", "--plain", "--batch", "-y", "-q"]),
+            ("join", self.SYNOPSIS[1:2], ["-d DIR", "--delete", "-y", "-q"]),
+            ("analyze", self.SYNOPSIS[2:4], ["--join", "-s SIZE", "-p PRESET"]),
+        ]:
+            with self.subTest(command=command):
+                result = self.run_cli(command, "--help")
+                self.assertEqual(result.returncode, 0)
+                self.assertIn("Usage:\n" + "".join(f"  {line}\n" for line in lines), result.stdout)
+                for option in options:
+                    self.assertIn(f"  {option} ", result.stdout)
+
+    def test_version(self):
+        self.assert_run(self.run_cli("--version"), 0, "tolvar-split 1.4\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
