@@ -10,16 +10,26 @@ namespace tolvar {
 
 // A settings file of sections and key=value lines, with the semantics of the
 // classic profile functions:
-// - section and key names compare without regard to case (and to blanks
-//   around them);
-// - a missing file reads as empty; lines that are neither a section nor a
-//   key=value pair are kept as they are;
-// - a value is stored exactly as given and read back up to MaxValueLength
-//   characters;
-// - a value holding a line break is not stored at all (the key is left
-//   out), since it would become two lines;
-// - save() writes the whole file at once; sections and keys it was not
-//   asked to change stay as they were.
+// - section and key names compare without regard to ASCII case and to blanks
+//   around them; where a section appears twice, lookups and writes use the
+//   first one;
+// - a missing or unreadable file reads as empty; lines that are neither a
+//   section header nor a key=value pair are kept as they are;
+// - a value is stored exactly as given (no trimming, no quotes) and read back
+//   exactly, up to MaxValueLength characters; lines may end in CR LF or LF;
+// - a value holding a line break (CR or LF) is not stored at all: the key is
+//   left out, and removed if it was there, because written out it would
+//   become several lines and could add keys or sections. Such a value reads
+//   back as missing, so the reader's default applies. Section and key names
+//   that cannot stand on one header or key line are not written either;
+// - eraseSection removes every section of that name with all its lines;
+// - writing a key into a section that does not exist appends the section at
+//   the end of the file;
+// - save() writes the whole file at once, with the platform's line end: a
+//   new copy beside the file, synced, then renamed over it (where no file
+//   can be created in the folder, the file is rewritten in place). A missing
+//   folder is created. Sections and keys it was not asked to change stay as
+//   they were.
 class IniFile {
 public:
     static constexpr std::size_t MaxValueLength = 2047;
@@ -27,7 +37,8 @@ public:
     explicit IniFile(std::string path);
     // Reads the file; a missing or unreadable file reads as empty.
     void load();
-    // Writes the file; throws tolvar::Error("Unable to write to <path>").
+    // Writes the file; throws tolvar::Error("Unable to write to <path>") when
+    // it cannot, also when the existing file is read-only.
     void save() const;
 
     const std::string& path() const { return path_; }

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "TextRules.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,15 @@
 #include <clocale>
 #include <locale.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <optional>
 #include <string>
 #include <vector>
 
 using namespace tolvar;
+using tolvar::test::TempDir;
 
 TEST(FormatKB, RoundsHalfAwayFromZeroWithSeparators) {
     struct Case {
@@ -139,43 +144,80 @@ TEST(RemoveSeparators, EveryOccurrence) {
 #ifndef _WIN32
 namespace {
 
-// Sets LC_ALL for one scope and puts the old value back.
-class ScopedLcAll {
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
 public:
-    explicit ScopedLcAll(const char* value) {
-        if (const char* old = std::getenv("LC_ALL"))
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
             saved_ = old;
-        setenv("LC_ALL", value, 1);
+        setenv(name, value, 1);
     }
-    ~ScopedLcAll() {
+    ~ScopedEnv() {
         if (saved_)
-            setenv("LC_ALL", saved_->c_str(), 1);
+            setenv(name_.c_str(), saved_->c_str(), 1);
         else
-            unsetenv("LC_ALL");
+            unsetenv(name_.c_str());
     }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
+    std::string name_;
     std::optional<std::string> saved_;
 };
+
+// glibc's newlocale does not free its copy of LOCPATH; with a leak checker
+// running, allocations made while one of these lives are not reported.
+class GlibcLeakPause {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    GlibcLeakPause() {
+        __lsan_disable();
+    }
+    ~GlibcLeakPause() {
+        __lsan_enable();
+    }
+#else
+    GlibcLeakPause() = default;
+#endif
+    GlibcLeakPause(const GlibcLeakPause&) = delete;
+    GlibcLeakPause& operator=(const GlibcLeakPause&) = delete;
+};
+
+bool HasLocale(const char* name) {
+    [[maybe_unused]] GlibcLeakPause pause;
+    locale_t probe = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
+    if (probe)
+        freelocale(probe);
+    return probe != static_cast<locale_t>(0);
+}
 
 } // namespace
 
 TEST(ThousandsSeparator, CLocaleGivesComma) {
-    ScopedLcAll c("C");
+    ScopedEnv c("LC_ALL", "C");
     EXPECT_EQ(ThousandsSeparator(), ",");
 }
 
 TEST(ThousandsSeparator, UnknownLocaleGivesComma) {
-    ScopedLcAll unknown("xx_NOWHERE.UTF-8");
+    ScopedEnv unknown("LC_ALL", "xx_NOWHERE.UTF-8");
     EXPECT_EQ(ThousandsSeparator(), ",");
 }
 
 TEST(ThousandsSeparator, FollowsTheEnvironmentNotTheProcessLocale) {
-    ScopedLcAll german("de_DE.UTF-8");
-    locale_t probe = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
-    if (!probe)
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed here";
-    freelocale(probe);
+    // Machines often carry no German locale; one is then compiled into a
+    // temporary folder, where LOCPATH lets the C library find it.
+    TempDir dir;
+    std::optional<ScopedEnv> locPath;
+    if (!HasLocale("de_DE.UTF-8")) {
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + dir.file("de_DE.UTF-8") + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            GTEST_SKIP() << "no de_DE.UTF-8 locale, and none can be compiled here";
+        locPath.emplace("LOCPATH", dir.path().c_str());
+        ASSERT_TRUE(HasLocale("de_DE.UTF-8"));
+    }
+    ScopedEnv german("LC_ALL", "de_DE.UTF-8");
+    [[maybe_unused]] GlibcLeakPause pause;
     EXPECT_EQ(ThousandsSeparator(), ".");
     EXPECT_EQ(std::string(setlocale(LC_NUMERIC, nullptr)), "C"); // the process stays in "C"
 }

@@ -1,0 +1,150 @@
+#include "Settings.h"
+
+#include "AppInfo.h"
+#include "IniFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace tolvar {
+
+namespace {
+
+constexpr const char* SettingsFile = "TolvarApps.ini";
+
+bool isSet(const char* value) {
+    return value != nullptr && *value != '\0';
+}
+
+int chunkCodeOf(int chunk) {
+    return (chunk >= Chunk1440 && chunk <= Chunk360) ? chunk : ChunkCustom;
+}
+
+#ifndef _WIN32
+// HOME can be missing for programs started by services; the password
+// database still knows the user's home folder.
+std::string homeFromPasswordDatabase() {
+    std::string buffer(16384, '\0');
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+#endif
+
+} // namespace
+
+int PresetKB(int chunkCode) {
+    switch (chunkCode) {
+    case Chunk1440:
+        return 1413;
+    case Chunk1200:
+        return 1178;
+    case Chunk720:
+        return 706;
+    case Chunk360:
+        return 353;
+    default:
+        return 0;
+    }
+}
+
+int ClampChunkKB(std::int64_t kb) {
+    return static_cast<int>(std::clamp<std::int64_t>(kb, MinChunkKB, MaxChunkKB));
+}
+
+std::string WindowSection(const std::string& appTitle) {
+    return StripLastWord(appTitle) + " Window";
+}
+
+std::string LastSection(const std::string& appTitle) {
+    return StripLastWord(appTitle) + " Last";
+}
+
+Settings LoadSettings(const std::string& path, const std::string& appTitle, const Settings& current) {
+    IniFile ini(path);
+    ini.load();
+    const std::string window = WindowSection(appTitle);
+    const std::string last = LastSection(appTitle);
+
+    Settings s = current;
+    s.left = ini.readInteger(window, "Left", current.left);
+    s.top = ini.readInteger(window, "Top", current.top);
+    s.fileToSplit = ini.readString(last, "FileToSplit", current.fileToSplit);
+    s.destFolderSplit = ini.readString(last, "DestFolderSplit", current.destFolderSplit);
+    s.chunk = chunkCodeOf(ini.readInteger(last, "Chunk", Chunk1440));
+    if (s.chunk == ChunkCustom)
+        s.chunkSize = ClampChunkKB(ini.readInteger(last, "ChunkSize", current.chunkSize));
+    s.createBatch = ini.readBool(last, "CreateBatch", current.createBatch);
+    s.paddedZero = ini.readBool(last, "PaddedZero", current.paddedZero);
+    s.fileToJoin = ini.readString(last, "FileToJoin", current.fileToJoin);
+    s.destFolderJoin = ini.readString(last, "DestFolderJoin", current.destFolderJoin);
+    s.deleteChunks = ini.readBool(last, "Delete", current.deleteChunks);
+    return s;
+}
+
+void SaveSettings(const std::string& path, const std::string& appTitle, const Settings& settings,
+                  bool saveWindowPosition) {
+    IniFile ini(path);
+    ini.load();
+    if (saveWindowPosition) {
+        const std::string window = WindowSection(appTitle);
+        ini.eraseSection(window);
+        ini.writeInteger(window, "Left", settings.left);
+        ini.writeInteger(window, "Top", settings.top);
+    }
+    // Erasing first drops keys that are no longer written, such as the
+    // ChunkSize of a custom size once a preset is chosen.
+    const std::string last = LastSection(appTitle);
+    ini.eraseSection(last);
+    ini.writeString(last, "FileToSplit", settings.fileToSplit);
+    ini.writeString(last, "DestFolderSplit", settings.destFolderSplit);
+    const int code = chunkCodeOf(settings.chunk);
+    ini.writeInteger(last, "Chunk", code);
+    if (code == ChunkCustom)
+        ini.writeInteger(last, "ChunkSize", settings.chunkSize);
+    ini.writeBool(last, "CreateBatch", settings.createBatch);
+    ini.writeBool(last, "PaddedZero", settings.paddedZero);
+    ini.writeString(last, "FileToJoin", settings.fileToJoin);
+    ini.writeString(last, "DestFolderJoin", settings.destFolderJoin);
+    ini.writeBool(last, "Delete", settings.deleteChunks);
+    ini.save();
+}
+
+std::string SettingsFileNameFrom(const char* windir, const char* xdgConfigHome, const char* home, bool windowsRules) {
+    if (isSet(windir)) {
+        std::string folder = windir;
+        if (folder.back() != '\\')
+            folder += '\\';
+        return folder + SettingsFile;
+    }
+    if (windowsRules)
+        return std::string("\\") + SettingsFile;
+    if (isSet(xdgConfigHome))
+        return std::string(xdgConfigHome) + "/" + SettingsFile;
+    if (isSet(home))
+        return std::string(home) + "/.config/" + SettingsFile;
+    return SettingsFile;
+}
+
+std::string DefaultSettingsFileName() {
+#ifdef _WIN32
+    return SettingsFileNameFrom(std::getenv("windir"), nullptr, nullptr, true);
+#else
+    const char* home = std::getenv("HOME");
+    std::string fallbackHome;
+    if (!isSet(home)) {
+        fallbackHome = homeFromPasswordDatabase();
+        home = fallbackHome.c_str();
+    }
+    return SettingsFileNameFrom(std::getenv("windir"), std::getenv("XDG_CONFIG_HOME"), home, false);
+#endif
+}
+
+} // namespace tolvar
