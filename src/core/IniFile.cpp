@@ -230,14 +230,18 @@ bool writeFileAtomically(const std::string& path, const std::string& data) {
 
     for (unsigned attempt = 0; attempt < 16; ++attempt) {
         const std::string temp = tempNameBeside(target, attempt);
-        Fd fd(openNew(temp));
-        if (!fd.valid()) {
-            if (errno == EEXIST)
-                continue;
-            return rewriteInPlace(targetText, data);
-        }
-        copyPermissions(targetText, fd.get());
-        if (writeDurably(fd, data) && replaceByRename(temp, targetText))
+        bool written = false;
+        {
+            Fd fd(openNew(temp));
+            if (!fd.valid()) {
+                if (errno == EEXIST)
+                    continue;
+                return rewriteInPlace(targetText, data);
+            }
+            copyPermissions(targetText, fd.get());
+            written = writeDurably(fd, data);
+        } // closed here: Windows cannot rename or delete a file still open
+        if (written && replaceByRename(temp, targetText))
             return true;
         fs::remove(temp, ec);
         return false;
