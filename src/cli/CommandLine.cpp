@@ -8,9 +8,11 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 namespace tolvar::cli {
 
@@ -73,8 +75,17 @@ std::string VersionText() {
     return std::string(ProgramName) + " " + version;
 }
 
+std::string UsageFailureText(const std::string& message) {
+    return std::string(ProgramName) + ": " + message + "\nRun with --help for more information.\n";
+}
+
 std::string UsageFailure(const CLI::App*, const CLI::Error& error) {
-    return std::string(ProgramName) + ": " + error.what() + "\nRun with --help for more information.\n";
+    return UsageFailureText(error.what());
+}
+
+int UsageError(std::ostream& err, const std::string& message) {
+    err << UsageFailureText(message);
+    return ExitUsage;
 }
 
 const CLI::Validator
@@ -127,7 +138,9 @@ struct Parser {
         app.allow_windows_style_options(false);
         app.set_help_flag("--help", "Show this help and exit");
         app.set_version_flag("--version", VersionText(), "Show the version and exit");
-        app.require_subcommand(1);
+        // A missing command is reported after the parse, so that an unknown
+        // word is named as such rather than taken for a missing command.
+        app.require_subcommand(0, 1);
         app.footer(std::string(SizeNotes) + "\n" + DirNotes + "\n" + ExitNotes + "\n" +
                    "Run \"tolvar-split COMMAND --help\" for the options of a command.\n");
         addSplit();
@@ -182,6 +195,9 @@ struct Parser {
     // After a successful parse: the command and its chunk size.
     std::variant<Invocation, int> finish(std::ostream& err) {
         const SizeOptions* size = nullptr;
+        if (app.get_subcommands().empty()) {
+            return UsageError(err, "A command is required: split, join or analyze");
+        }
         if (split->parsed()) {
             invocation.command = Command::Split;
             size = &splitSize;
@@ -196,9 +212,7 @@ struct Parser {
         if (size != nullptr) {
             const std::optional<std::int64_t> kb = size->chunkKB();
             if (!kb) {
-                err << ProgramName << ": " << FormatWithText("Invalid chunk size (\"%s\").", size->size)
-                    << "\nRun with --help for more information.\n";
-                return ExitUsage;
+                return UsageError(err, FormatWithText("Invalid chunk size (\"%s\").", size->size));
             }
             invocation.chunkKB = *kb;
         }

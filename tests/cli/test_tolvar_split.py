@@ -262,6 +262,7 @@ class ExitStatusTests(Workspace):
             ["join"],
             ["analyze"],
             ["split", "data.bin", "--frob"],
+            ["split", "data.bin", "data.bin"],
             ["split", "data.bin", "-s"],
             ["split", "data.bin", "-s", "64", "-p", "720"],
             ["split", "data.bin", "-p", "1440"],
@@ -353,8 +354,9 @@ class ExitStatusTests(Workspace):
 
 
 class CancelTests(Workspace):
-    """A signal as the Cancel button. The runs are long enough (seconds) that the
-    signal, sent as soon as the run's first file appears, always lands mid-run."""
+    """A signal as the Cancel button. Each run copies about 2 GiB (of a sparse source, which
+    takes no room) and lasts seconds, so a signal sent as soon as the run's first file appears
+    lands mid-run, long before the end."""
 
     def start(self, *args):
         return subprocess.Popen(
@@ -376,7 +378,8 @@ class CancelTests(Workspace):
         return process.returncode, stdout, stderr
 
     def test_signal_mid_split_removes_every_chunk(self):
-        self.make_sparse("big.bin", 1024**3)
+        # 65,534 chunks of 32 KiB, just below the most a series can hold
+        self.make_sparse("big.bin", 2 * 1024**3 - 64 * 1024)
         out = self.dir / "out"
         for signum in (signal.SIGINT, signal.SIGTERM):
             with self.subTest(signal=signum.name):
@@ -387,7 +390,7 @@ class CancelTests(Workspace):
 
     def test_signal_mid_join_leaves_an_earlier_output_untouched(self):
         for number in ("001", "002"):
-            self.make_sparse(f"chunks/data.bin.{number}", 512 * 1024**2)
+            self.make_sparse(f"chunks/data.bin.{number}", 1024**3)
         out = self.dir / "out"
         out.mkdir()
         (out / "data.bin").write_bytes(b"earlier file")
@@ -400,7 +403,7 @@ class CancelTests(Workspace):
 
     def test_signal_mid_join_leaves_no_output(self):
         for number in ("001", "002"):
-            self.make_sparse(f"chunks/data.bin.{number}", 512 * 1024**2)
+            self.make_sparse(f"chunks/data.bin.{number}", 1024**3)
         out = self.dir / "out"
         process = self.start("join", "chunks/data.bin.001", "-d", out)
         result = self.signal_when(process, lambda: out.is_dir() and any(out.iterdir()), signal.SIGINT)
