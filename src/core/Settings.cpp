@@ -119,9 +119,11 @@ void SaveSettings(const std::string& path, const std::string& appTitle, const Se
 
 std::string SettingsFileNameFrom(const char* windir, const char* xdgConfigHome, const char* home, bool windowsRules) {
     if (isSet(windir)) {
+        // The platform's own delimiter: on POSIX a "\\" would be part of the file's name.
+        const char delimiter = windowsRules ? '\\' : '/';
         std::string folder = windir;
-        if (folder.back() != '\\')
-            folder += '\\';
+        if (folder.back() != delimiter)
+            folder += delimiter;
         return folder + SettingsFile;
     }
     if (windowsRules)

@@ -50,8 +50,9 @@ Settings LoadSettings(const std::string& path, const std::string& appTitle, cons
 void SaveSettings(const std::string& path, const std::string& appTitle, const Settings& settings,
                   bool saveWindowPosition);
 
-// Where the settings file lives. With "windir" set: its value, a "\" unless
-// it ends in one, then "TolvarApps.ini". Otherwise on Windows "\TolvarApps.ini"
+// Where the settings file lives. With "windir" set (on any platform): its
+// value, the platform's delimiter ("\" on Windows, "/" on POSIX) unless it
+// ends in one, then "TolvarApps.ini". Otherwise on Windows "\TolvarApps.ini"
 // (the root of the current drive); on POSIX $XDG_CONFIG_HOME/TolvarApps.ini
 // or ~/.config/TolvarApps.ini.
 std::string DefaultSettingsFileName();
