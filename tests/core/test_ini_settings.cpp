@@ -659,8 +659,8 @@ TEST(Settings, DefaultFileNameFromTheEnvironment) {
     unsetenv("HOME"); // the password database still knows a home folder
     const std::string fallback = DefaultSettingsFileName();
     EXPECT_EQ(fallback.substr(fallback.size() - 23), "/.config/TolvarApps.ini");
-    setenv("windir", "C:\\WINDOWS", 1);
-    EXPECT_EQ(DefaultSettingsFileName(), "C:\\WINDOWS\\TolvarApps.ini");
+    setenv("windir", "/srv/win", 1);
+    EXPECT_EQ(DefaultSettingsFileName(), "/srv/win/TolvarApps.ini");
     for (const auto& s : saved) {
         if (s.value)
             setenv(s.name, s.value->c_str(), 1);
