@@ -26,7 +26,7 @@ void FreeBuffer(unsigned char* p) {
 
 CopyStream::CopyStream(std::size_t spanBytes, Method method)
     : span_(std::max<std::size_t>(spanBytes, 4096)), buffer_(nullptr, &FreeBuffer),
-      kernel_(method == Method::Auto) {}
+      method_(method), kernel_(method == Method::Auto) {}
 
 CopyStream::~CopyStream() = default;
 
@@ -40,6 +40,8 @@ unsigned char* CopyStream::buffer() {
 void CopyStream::setInput(InputFile* input) {
     finishOutput();
     input_ = input;
+    if (input_ && method_ == Method::Auto)
+        kernel_ = !input_->isSparse();
     readPos_ = filled_ = flushed_ = 0;
     inputPos_ = 0;
     knownEnd_ = 0;

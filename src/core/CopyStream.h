@@ -14,8 +14,8 @@ namespace tolvar {
 // The engines ask for a block of `want` bytes (1024 or 2048) and learn how many
 // bytes the source gave (0 at its end), exactly as if they read and wrote that
 // block themselves; the bytes travel in large spans: inside the kernel where
-// it can copy between the two files, otherwise through one large aligned
-// buffer. Everything the blocks have taken is in the output once
+// it can copy between the two files and the source has no holes, otherwise
+// through one large aligned buffer. Everything the blocks have taken is in the output once
 // finishOutput() returns.
 class CopyStream {
 public:
@@ -57,6 +57,7 @@ private:
 
     std::size_t span_;
     std::unique_ptr<unsigned char[], void (*)(unsigned char*)> buffer_;
+    Method method_;
     bool kernel_;
     InputFile* input_ = nullptr;
     OutputFile* output_ = nullptr;

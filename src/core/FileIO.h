@@ -40,6 +40,10 @@ public:
 
     bool isOpen() const;
     std::int64_t size() const; // throws
+    // True when the file system stores fewer bytes than the size (holes),
+    // where a kernel-side copy fills every hole page by page and is far
+    // slower than reading the zeros.
+    bool isSparse() const;
     // Reads up to `count` bytes; returns the bytes read, 0 at the end.
     std::size_t read(void* buffer, std::size_t count); // throws
     // Moves the read position `count` bytes on, without reading them.

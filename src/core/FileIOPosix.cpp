@@ -100,6 +100,11 @@ std::int64_t InputFile::size() const {
     return static_cast<std::int64_t>(st.st_size);
 }
 
+bool InputFile::isSparse() const {
+    struct stat st {};
+    return ::fstat(handle_, &st) == 0 && static_cast<std::int64_t>(st.st_blocks) * 512 < st.st_size;
+}
+
 std::size_t InputFile::read(void* buffer, std::size_t count) {
     for (;;) {
         const ssize_t n = ::read(handle_, buffer, count);

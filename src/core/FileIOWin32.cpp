@@ -71,6 +71,11 @@ std::int64_t InputFile::size() const {
     return size.QuadPart;
 }
 
+bool InputFile::isSparse() const {
+    BY_HANDLE_FILE_INFORMATION info;
+    return ::GetFileInformationByHandle(handle_, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE);
+}
+
 std::size_t InputFile::read(void* buffer, std::size_t count) {
     const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
     DWORD got = 0;

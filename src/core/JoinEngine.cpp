@@ -43,9 +43,10 @@ public:
 
     OutputFile& file() { return file_; }
 
-    // Makes the data durable and moves it onto `target`.
-    void commit(const std::string& target) {
-        file_.sync();
+    // Moves the data onto `target`; with `durable`, only once it is on disk.
+    void commit(const std::string& target, bool durable) {
+        if (durable)
+            file_.sync();
         file_.close();
         ReplaceFile(path_, target);
         committed_ = true;
@@ -122,7 +123,7 @@ RunResult Finish(RunOutcome outcome, const JoinState& state, const std::string& 
 void KeepPartialOutput(CopyStream& stream, TemporaryOutput& temp, const std::string& outputPath) {
     try {
         stream.finishOutput();
-        temp.commit(outputPath);
+        temp.commit(outputPath, false);
     } catch (const Error&) {
         temp.discard();
     }
@@ -185,7 +186,10 @@ RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRule
     }
 
     stream.finishOutput();
-    temp.commit(outputPath); // on disk before any chunk may go
+    // Deleted chunks leave the joined file as the only copy of the data, so it
+    // must be on disk first; otherwise the chunks still hold it all and the
+    // page cache may write it back at its own pace.
+    temp.commit(outputPath, request.deleteChunks);
     if (request.deleteChunks) {
         for (const auto& chunk : state.fileList)
             DeleteFile(chunk); // a chunk that cannot be deleted is skipped

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Speed and memory of tolvar-split against the tools a user would pick instead.
+
+Builds nothing: run it after `cmake --build build`. It creates its test files,
+runs ours and the peers alternately after a warm-up, checks every output with
+cmp, and prints medians and ratios (ours / peer; below 1.0 is better) with the
+peak resident memory of each run.
+
+    python3 bench/bench.py [--build build] [--work DIR] [--runs 5] [--size-mib 1024]
+"""
+import argparse
+import os
+import resource
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+MIB = 1024 * 1024
+
+
+TIME = "/usr/bin/time"
+
+
+def run(cmd, cwd=None, stdout=None):
+    """Runs cmd under GNU time; returns (wall s, cpu s, peak RSS KiB).
+
+    GNU time measures from its own small process, so the peak RSS is the
+    command's and not this interpreter's, which a child shares until exec."""
+    proc = subprocess.run([TIME, "-f", "@@ %e %U %S %M"] + cmd, cwd=cwd, stdout=stdout or subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+    err = proc.stderr.decode(errors="replace")
+    if proc.returncode != 0:
+        sys.exit(f"failed ({proc.returncode}): {' '.join(cmd)}\n{err}")
+    fields = [line for line in err.splitlines() if line.startswith("@@ ")][-1].split()
+    wall, user, system, rss = float(fields[1]), float(fields[2]), float(fields[3]), int(fields[4])
+    return wall, user + system, rss
+
+
+def make_file(path, size, sparse=False):
+    if os.path.exists(path) and os.path.getsize(path) == size:
+        return
+    with open(path, "wb") as f:
+        if sparse:
+            f.write(b"head of a sparse file")
+            f.truncate(size)
+            return
+        left = size
+        block = os.urandom(8 * MIB)
+        while left > 0:
+            n = min(left, len(block))
+            f.write(block[:n])
+            left -= n
+
+
+def drop(path):
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+
+
+def cmp(a, b):
+    if subprocess.run(["cmp", "-s", a, b]).returncode != 0:
+        sys.exit(f"output differs: {a} {b}")
+
+
+def chunk_names(folder, name):
+    return sorted(f for f in os.listdir(folder) if f.startswith(name + "."))
+
+
+class Case:
+    def __init__(self, title):
+        self.title = title
+        self.ours, self.peer = [], []
+
+    def row(self):
+        def med(runs, i):
+            return statistics.median(r[i] for r in runs)
+        w, c = med(self.ours, 0), med(self.ours, 1)
+        pw, pc = med(self.peer, 0), med(self.peer, 1)
+        rss = max(r[2] for r in self.ours) / 1024
+        prss = max(r[2] for r in self.peer) / 1024
+        return (f"{self.title:<44} {w:7.3f} {pw:7.3f} {w / pw:6.2f}   {c:7.3f} {pc:7.3f} {c / pc:6.2f}"
+                f"   {rss:6.1f} {prss:6.1f}")
+
+
+def header():
+    print(f"{'case':<44} {'wall':>7} {'peer':>7} {'ratio':>6}   {'cpu':>7} {'peer':>7} {'ratio':>6}"
+          f"   {'RSS MiB':>6} {'peer':>6}")
+
+
+def bench_split_join(tool, work, source, kib, runs):
+    name = os.path.basename(source)
+    split_case = Case(f"split {kib} KiB chunks vs split(1)")
+    join_case = Case(f"join {kib} KiB chunks vs cat")
+    ours_dir, peer_dir = os.path.join(work, "ours"), os.path.join(work, "peer")
+    for i in range(runs + 1):  # the first pair warms up and is not counted
+        for mine in ((True, False) if i % 2 == 0 else (False, True)):
+            if mine:
+                drop(ours_dir)
+                r = run([tool, "split", source, "-d", ours_dir, "-s", str(kib), "-q"])
+                if i:
+                    split_case.ours.append(r)
+            else:
+                drop(peer_dir)
+                r = run(["split", "-b", f"{kib}K", "-d", "-a", "3", "--numeric-suffixes=1", source,
+                         os.path.join(peer_dir, name + ".")])
+                if i:
+                    split_case.peer.append(r)
+        ours_chunks, peer_chunks = chunk_names(ours_dir, name), chunk_names(peer_dir, name)
+        if ours_chunks != peer_chunks:
+            sys.exit(f"chunk series differ: {len(ours_chunks)} vs {len(peer_chunks)}")
+        for c in (ours_chunks[0], ours_chunks[-1]):
+            cmp(os.path.join(ours_dir, c), os.path.join(peer_dir, c))
+        for mine in ((True, False) if i % 2 == 0 else (False, True)):
+            out = os.path.join(work, "joined-ours" if mine else "joined-peer")
+            if os.path.exists(out):
+                os.remove(out)
+            if mine:
+                joined_dir = os.path.join(work, "joined")
+                drop(joined_dir)
+                r = run([tool, "join", os.path.join(ours_dir, ours_chunks[0]), "-d", joined_dir, "-q"])
+                os.replace(os.path.join(joined_dir, name), out)
+                if i:
+                    join_case.ours.append(r)
+            else:
+                with open(out, "wb") as f:
+                    r = run(["cat"] + [os.path.join(peer_dir, c) for c in peer_chunks], stdout=f)
+                if i:
+                    join_case.peer.append(r)
+            cmp(source, out)
+    return [split_case, join_case]
+
+
+def bench_memory(tool, work, sizes_mib):
+    rows = []
+    for size in sizes_mib:
+        source = os.path.join(work, f"mem-{size}.img")
+        make_file(source, size * MIB, sparse=True)
+        out = os.path.join(work, "mem")
+        drop(out)
+        s = run([tool, "split", source, "-d", out, "-s", "28800", "-q"])
+        first = os.path.join(out, chunk_names(out, os.path.basename(source))[0])
+        joined = os.path.join(work, "mem-joined")
+        drop(joined)
+        j = run([tool, "join", first, "-d", joined, "-q"])
+        cmp(source, os.path.join(joined, os.path.basename(source)))
+        rows.append((size, s, j))
+        shutil.rmtree(out)
+        shutil.rmtree(joined)
+        os.remove(source)
+    return rows
+
+
+def bench_cancel(tool, work, source):
+    out = os.path.join(work, "cancel")
+    drop(out)
+    proc = subprocess.Popen([tool, "split", source, "-d", out, "-s", "1413", "-q"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    while len(os.listdir(out)) < 20:
+        time.sleep(0.001)
+    start = time.perf_counter()
+    proc.send_signal(signal.SIGINT)
+    proc.wait()
+    latency = time.perf_counter() - start
+    return latency, proc.returncode, len(os.listdir(out))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--work", default="bench/out")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--size-mib", type=int, default=1024)
+    parser.add_argument("--big-mib", type=int, default=5120, help="size of the sparse large-file case")
+    args = parser.parse_args()
+
+    if not os.access(TIME, os.X_OK):
+        sys.exit(f"{TIME} not found: apt-get install time")
+    tool = os.path.abspath(os.path.join(args.build, "tolvar-split"))
+    if not os.access(tool, os.X_OK):
+        sys.exit(f"{tool} not found: build first (cmake --build {args.build})")
+    work = os.path.abspath(args.work)
+    os.makedirs(work, exist_ok=True)
+    source = os.path.join(work, "source.bin")
+    make_file(source, args.size_mib * MIB)
+    print(f"machine: {os.cpu_count()} cores, {os.uname().sysname} {os.uname().release}; "
+          f"file {args.size_mib} MiB in the page cache; {args.runs} runs, medians in seconds")
+    header()
+    for kib in (1413, 28800):
+        for case in bench_split_join(tool, work, source, kib, args.runs):
+            print(case.row(), flush=True)
+
+    gui_bench = os.path.join(args.build, "bench", "tolvar-gui-bench")
+    if os.access(gui_bench, os.X_OK):
+        env_cmd = ["env", "QT_QPA_PLATFORM=offscreen", gui_bench]
+        case = Case("window engine path vs command line (split 1413)")
+        for i in range(args.runs + 1):
+            for mine in ((True, False) if i % 2 == 0 else (False, True)):
+                drop(os.path.join(work, "gui"))
+                cmd = (env_cmd + ["split", source, os.path.join(work, "gui"), "1413"] if mine else
+                       [tool, "split", source, "-d", os.path.join(work, "gui"), "-s", "1413", "-q"])
+                r = run(cmd)
+                if i:
+                    (case.ours if mine else case.peer).append(r)
+        print(case.row(), flush=True)
+
+    print()
+    print("peak RSS of tolvar-split (sparse source, 28800 KiB chunks):")
+    for size, s, j in bench_memory(tool, work, [100, args.big_mib]):
+        per_gib = s[0] / (size / 1024)
+        print(f"  {size:>6} MiB: split {s[2] / 1024:5.1f} MiB, join {j[2] / 1024:5.1f} MiB; "
+              f"split {s[0]:.2f} s ({per_gib:.2f} s/GiB), join {j[0]:.2f} s; cmp identical")
+    latency, code, left = bench_cancel(tool, work, source)
+    print(f"cancel: SIGINT mid-split ended the process in {latency * 1000:.0f} ms, exit {code}, "
+          f"{left} chunk files left")
+    shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
