@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QRect>
+
+#include <vector>
+
+class QWidget;
+
+namespace tolvar::gui {
+
+// The windows are designed in pixels at 96 dpi for an 8 pt font of 11 pixels.
+// The machine's font may be wider or taller, so the design is stretched, the
+// same way for every control of a window, just enough that every caption and
+// every edit fits the box it was designed for; a design that already fits is
+// kept to the pixel.
+class DesignLayout {
+public:
+    enum class Width {
+        Fit,     // the text must fit the design box
+        FitText, // a label without a design width: as wide as its text
+        Clip,    // a fixed box that clips a longer text at the right
+    };
+
+    // `design` is relative to the widget's parent.
+    void add(QWidget* widget, const QRect& design, Width width = Width::Fit);
+
+    // Measures every text against its box and sets the stretch factors; they
+    // never go below `minimumX` and `minimumY`.
+    void measure(double minimumX = 1.0, double minimumY = 1.0);
+    double scaleX() const { return sx_; }
+    double scaleY() const { return sy_; }
+    int x(int designX) const;
+    int y(int designY) const;
+    QRect map(const QRect& design) const;
+
+    // Places every widget that was added.
+    void apply() const;
+
+private:
+    struct Item {
+        QWidget* widget;
+        QRect design;
+        Width width;
+    };
+    std::vector<Item> items_;
+    double sx_ = 1.0;
+    double sy_ = 1.0;
+};
+
+} // namespace tolvar::gui

@@ -1,0 +1,25 @@
+#include "ScreenSnap.h"
+
+#include <cstdlib>
+
+namespace tolvar::gui {
+
+namespace {
+
+// One axis: the frame [start, start + size) against the area [low, high).
+int SnapAxis(int start, int size, int low, int high, int distance) {
+    if (std::abs(start - low) <= distance)
+        return low;
+    if (std::abs(start + size - high) <= distance)
+        return high - size;
+    return start;
+}
+
+} // namespace
+
+QPoint SnapToWorkArea(const QRect& frame, const QRect& workArea, int distance) {
+    return {SnapAxis(frame.x(), frame.width(), workArea.x(), workArea.x() + workArea.width(), distance),
+            SnapAxis(frame.y(), frame.height(), workArea.y(), workArea.y() + workArea.height(), distance)};
+}
+
+} // namespace tolvar::gui

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace tolvar::gui {
+
+// The pictures of the program, drawn in code so that they stay sharp at any
+// size: a page torn in two (Split), a page with a zigzag seam (Join), and the
+// application's icon, the torn page on a rounded tile.
+QPixmap SplitTabPixmap(int size = 16);
+QPixmap JoinTabPixmap(int size = 16);
+QIcon SplitTabIcon();
+QIcon JoinTabIcon();
+QIcon ApplicationIcon();
+
+} // namespace tolvar::gui
