@@ -103,6 +103,9 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Creates the folder and all its missing parents; true when it exists after.
 bool ForceDirectories(const std::string& path);
+// Do both paths name one existing file, also through links or different
+// spellings of the same folder?
+bool SameFile(const std::string& a, const std::string& b);
 // Deletes a file; false when it could not be deleted.
 bool DeleteFile(const std::string& path);
 // Renames `from` onto `to`, replacing a file there, and makes the rename

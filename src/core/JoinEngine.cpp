@@ -119,14 +119,25 @@ RunResult Finish(RunOutcome outcome, const JoinState& state, const std::string& 
 }
 
 // After an error in the second or a later chunk the partial output is kept,
-// but only where no file of the user's was at the output path before.
-void KeepPartialOutput(CopyStream& stream, TemporaryOutput& temp, const std::string& outputPath) {
+// but only where no file of the user's was at the output path before. It
+// holds what was written up to the error: bytes still pending are not written
+// now, since after a failed write (a full disk) writing them again would fail
+// again or, after a partial write, repeat bytes.
+void KeepPartialOutput(TemporaryOutput& temp, const std::string& outputPath) {
     try {
-        stream.finishOutput();
         temp.commit(outputPath, false);
     } catch (const Error&) {
         temp.discard();
     }
+}
+
+// The joined file is named after the first chunk up to its last dot, even one
+// in a folder name: the file "y" in the folder "y.001.b" joins into
+// "y.001.b/y.001", which is chunk 1 itself. Replacing that chunk, and then
+// deleting the chunks, would destroy every copy of the data.
+void RefuseOwnChunk(const std::string& chunkPath, const std::string& outputPath) {
+    if (SameFile(chunkPath, outputPath))
+        throw Error("The joined file \"" + outputPath + "\" would replace its own chunk \"" + chunkPath + "\".");
 }
 
 } // namespace
@@ -155,6 +166,8 @@ RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRule
                 --state.count;
                 break;
             }
+            if (outputExisted)
+                RefuseOwnChunk(chunkPath, outputPath);
             CopyChunk(host, stream, chunkPath, state);
             host.processEvents();
             if (host.cancelled())
@@ -162,7 +175,7 @@ RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRule
         }
     } catch (...) {
         if (state.count >= 2 && !outputExisted)
-            KeepPartialOutput(stream, temp, outputPath);
+            KeepPartialOutput(temp, outputPath);
         throw; // the temporary file is removed on the way out otherwise
     }
 
