@@ -99,8 +99,16 @@ std::string CreateBatchFile(const SplitRequest& request, const std::vector<std::
     }
     const std::string path = rules.combinePath(request.destFolder, rules.fileName(request.source) + ".bat");
     OutputFile script(path);
-    script.write(text.data(), text.size());
-    script.close();
+    try {
+        script.write(text.data(), text.size());
+        script.close();
+    } catch (const Error&) {
+        // A script cut off by a full disk would join only some of the chunks
+        // and still report success; no script is better.
+        script = OutputFile();
+        DeleteFile(path);
+        throw;
+    }
     return path;
 }
 
