@@ -236,6 +236,11 @@ bool writeFileAtomically(const std::string& path, const std::string& data) {
             if (!fd.valid()) {
                 if (errno == EEXIST)
                     continue;
+                // Only a folder that refuses new files calls for rewriting in
+                // place. On a full disk, or after any other failure, the
+                // truncation would lose what the file held.
+                if (errno != EACCES && errno != EPERM)
+                    return false;
                 return rewriteInPlace(targetText, data);
             }
             copyPermissions(targetText, fd.get());
@@ -281,7 +286,10 @@ void IniFile::load() {
         if (end == std::string::npos)
             end = content.size();
         std::string line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
+        // Every CR before the LF goes, not only one: a file converted to CR LF
+        // twice ends its lines in CR CR LF, and a CR kept at the end of a line
+        // would be dropped by the next save, changing a value nobody wrote.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines_.push_back(std::move(line));
         start = end + 1;
@@ -362,14 +370,15 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
         key.find('=') != std::string_view::npos)
         return;
     const auto existing = findKey(section, key);
-    if (hasLineBreak(value)) {
-        // Written out, the value would become several lines and could add
-        // keys or sections; a stale old value would be just as wrong.
+    std::string line = std::string(key) + "=" + std::string(value);
+    if (hasLineBreak(value) || sectionName(line)) {
+        // Written out, the value would become several lines, or the line
+        // ("[a]=1", "[a=]") would read as a section header: either could add
+        // keys or sections. A stale old value would be just as wrong.
         if (existing)
             lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*existing));
         return;
     }
-    std::string line = std::string(key) + "=" + std::string(value);
     if (existing) {
         lines_[*existing] = std::move(line);
         return;
