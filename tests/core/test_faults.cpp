@@ -1,0 +1,619 @@
+// Faults made to happen for real: a full disk, missing rights, odd names,
+// inputs that change while a run reads them, and broken settings files. The
+// engines must report a clear error or reach a consistent result, and keep
+// every file the user had.
+#include "Engines.h"
+#include "Error.h"
+#include "IniFile.h"
+#include "Settings.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tolvar;
+using namespace tolvar::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A small tmpfs mounted over a folder for the length of a test, so that a
+// disk can really be full or read-only. Mounting needs root; `skipReason`
+// says why it is not available otherwise.
+class ScratchMount {
+public:
+    ScratchMount(const fs::path& folder, const std::string& options) : folder_(folder) {
+        if (::geteuid() != 0) {
+            skipReason_ = "mounting a small file system needs root";
+            return;
+        }
+        fs::create_directories(folder);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            skipReason_ = "cannot mount a tmpfs here: " + std::string(std::strerror(errno));
+            return;
+        }
+        mounted_ = true;
+    }
+    ~ScratchMount() {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& skipReason() const { return skipReason_; }
+    // Makes the file system read-only from here on.
+    void makeReadOnly() const {
+        ASSERT_EQ(::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+            << std::strerror(errno);
+    }
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+    std::string skipReason_;
+};
+
+#define REQUIRE_MOUNT(mount)                                                                                           \
+    do {                                                                                                               \
+        if (!(mount).mounted())                                                                                        \
+            GTEST_SKIP() << (mount).skipReason();                                                                      \
+    } while (0)
+
+template <class F> std::optional<std::string> ErrorOf(F&& run) {
+    try {
+        run();
+    } catch (const Error& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+// The chunk files of `name` in `folder` ("name.001", ...), in number order.
+std::vector<std::string> ChunksOf(const fs::path& folder, const std::string& name) {
+    std::vector<std::string> chunks;
+    for (const auto& entry : ListFolder(folder))
+        if (entry.rfind(name + ".", 0) == 0 &&
+            entry.find_first_not_of("0123456789", name.size() + 1) == std::string::npos)
+            chunks.push_back((folder / entry).string());
+    return chunks;
+}
+
+std::string Concatenated(const std::vector<std::string>& files) {
+    std::string all;
+    for (const auto& f : files)
+        all += ReadFile(f);
+    return all;
+}
+
+bool HasTemporaryFile(const fs::path& folder) {
+    for (const auto& name : ListFolder(folder))
+        if (name.find(".tolvar-") != std::string::npos)
+            return true;
+    return false;
+}
+
+bool StartsWith(const std::string& text, const std::string& head) {
+    return text.compare(0, head.size(), head) == 0;
+}
+
+SplitRequest SplitOf(const std::string& source, const std::string& dest, std::int64_t chunkKB, bool batch = false) {
+    SplitRequest r;
+    r.source = source;
+    r.destFolder = dest;
+    r.chunkKB = chunkKB;
+    r.createBatch = batch;
+    return r;
+}
+
+// Writes chunks name.001, name.002, ... of the given sizes; returns all their bytes.
+std::string MakeSeries(const fs::path& folder, const std::string& name, const std::vector<std::size_t>& sizes) {
+    std::string all;
+    for (std::size_t k = 1; k <= sizes.size(); ++k) {
+        const auto data = Pattern(sizes[k - 1], static_cast<unsigned>(k + 10));
+        WriteFile((folder / (name + ".00" + std::to_string(k))).string(), data);
+        all += data;
+    }
+    return all;
+}
+
+// Runs `action` once, at the `call`-th processEvents of the run.
+std::function<void(RecordingHost&)> AtCall(int call, std::function<void()> action) {
+    auto calls = std::make_shared<int>(0);
+    return [=](RecordingHost&) {
+        if (++*calls == call)
+            action();
+    };
+}
+
+} // namespace
+
+// --- A full disk ------------------------------------------------------------
+
+TEST(Faults, SplitOntoAFullDisk) {
+    // 1 MiB of room: a 2 MiB chunk fails in chunk 1, 320 KiB chunks in chunk 4;
+    // two 512 KiB chunks fill the disk exactly, so only the batch script fails.
+    struct Case {
+        const char* what;
+        std::size_t sourceSize;
+        std::int64_t chunkKB;
+        std::size_t chunkFiles; // the incomplete one included
+        bool scriptFails;
+    };
+    const Case cases[] = {
+        {"first chunk", 1536 * 1024, 2048, 1, false},
+        {"later chunk", 1536 * 1024, 320, 4, false},
+        {"batch script", 1024 * 1024, 512, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ScratchMount disk(dir.path() / "disk", "size=1m");
+        REQUIRE_MOUNT(disk);
+        const auto source = Pattern(c.sourceSize);
+        WriteFile(dir.file("big.bin"), source);
+        RecordingHost host;
+        const auto error =
+            ErrorOf([&] { SplitFile(SplitOf(dir.file("big.bin"), dir.file("disk"), c.chunkKB, true), host); });
+        EXPECT_EQ(error, "Disk full");
+        const auto chunks = ChunksOf(dir.path() / "disk", "big.bin");
+        ASSERT_EQ(chunks.size(), c.chunkFiles);
+        const std::string kept = Concatenated(chunks);
+        EXPECT_TRUE(StartsWith(source, kept)) << "the chunks kept hold the source's bytes in order";
+        const auto chunkBytes = static_cast<std::size_t>(c.chunkKB) * 1024;
+        EXPECT_GE(kept.size(), std::min(source.size(), (c.chunkFiles - 1) * chunkBytes)) << "complete chunks stay";
+        EXPECT_EQ(kept.size() == source.size(), c.scriptFails);
+        EXPECT_FALSE(fs::exists(dir.file("disk/big.bin.bat"))) << "no script, not even a partial one";
+        EXPECT_TRUE(host.messages.empty()) << "no completion message";
+        EXPECT_EQ(host.statuses.back() == "Creating batch file...", c.scriptFails);
+    }
+}
+
+TEST(Faults, JoinOntoAFullDisk) {
+    // The output goes to a 1 MiB disk: 1.5 MiB fails in chunk 1, 600 + 600 KiB
+    // in chunk 2. A file already at the output path is never touched; the
+    // partial output of a later chunk is kept only where there was none.
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> sizes;
+        bool existing;
+        bool keepsPartial;
+    };
+    const Case cases[] = {
+        {"first chunk", {1536 * 1024, 1000}, false, false},
+        {"first chunk, over a file", {1536 * 1024, 1000}, true, false},
+        {"later chunk", {600 * 1024, 600 * 1024}, false, true},
+        {"later chunk, over a file", {600 * 1024, 600 * 1024}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ScratchMount disk(dir.path() / "disk", "size=1m");
+        REQUIRE_MOUNT(disk);
+        const auto all = MakeSeries(dir.path(), "d.bin", c.sizes);
+        if (c.existing)
+            WriteFile(dir.file("disk/d.bin"), "the original");
+        RecordingHost host;
+        const auto error = ErrorOf([&] { JoinFiles({dir.file("d.bin.001"), dir.file("disk"), true}, host); });
+        EXPECT_EQ(error, "Disk full");
+        EXPECT_FALSE(HasTemporaryFile(dir.path() / "disk"));
+        if (c.existing) {
+            EXPECT_EQ(ReadFile(dir.file("disk/d.bin")), "the original");
+        } else if (c.keepsPartial) {
+            ASSERT_TRUE(fs::exists(dir.file("disk/d.bin"))) << "the partial output is kept";
+            const auto partial = ReadFile(dir.file("disk/d.bin"));
+            EXPECT_TRUE(StartsWith(all, partial));
+            EXPECT_GE(partial.size(), c.sizes[0]) << "chunk 1 was complete before chunk 2 began";
+        } else {
+            EXPECT_FALSE(fs::exists(dir.file("disk/d.bin")));
+        }
+        EXPECT_EQ(ChunksOf(dir.path(), "d.bin").size(), c.sizes.size()) << "no chunk is deleted after an error";
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
+
+// --- Rights and paths -------------------------------------------------------
+
+TEST(Faults, SplitThatCannotReadOrWrite) {
+    struct Case {
+        const char* what;
+        std::string error;
+        std::function<void(const TempDir&, const ScratchMount*)> prepare; // makes dir/big.bin and dir/dest
+        bool needsMount;
+    };
+    const Case cases[] = {
+        {"missing source", "TProgressBar property out of range", [](const TempDir&, const ScratchMount*) {}, false},
+        {"folder as source", "TProgressBar property out of range",
+         [](const TempDir& d, const ScratchMount*) { fs::create_directory(d.file("big.bin")); }, false},
+        {"named pipe as source", "TProgressBar property out of range",
+         [](const TempDir& d, const ScratchMount*) { ASSERT_EQ(::mkfifo(d.file("big.bin").c_str(), 0600), 0); }, false},
+        {"destination is a file", "Invalid filename",
+         [](const TempDir& d, const ScratchMount*) {
+             WriteFile(d.file("big.bin"), Pattern(5000));
+             WriteFile(d.file("dest"), "a file");
+         },
+         false},
+        {"read-only destination", "File access denied",
+         [](const TempDir& d, const ScratchMount* m) {
+             WriteFile(d.file("big.bin"), Pattern(5000));
+             m->makeReadOnly();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::optional<ScratchMount> mount;
+        if (c.needsMount) {
+            mount.emplace(dir.path() / "dest", "size=1m");
+            REQUIRE_MOUNT(*mount);
+        }
+        c.prepare(dir, mount ? &*mount : nullptr);
+        const auto before = ListFolder(dir.path());
+        RecordingHost host;
+        EXPECT_EQ(ErrorOf([&] { SplitFile(SplitOf(dir.file("big.bin"), dir.file("dest"), 32, true), host); }), c.error);
+        EXPECT_EQ(ListFolder(dir.path()), before) << "nothing is created";
+        if (fs::is_directory(dir.path() / "dest")) {
+            EXPECT_TRUE(ListFolder(dir.path() / "dest").empty());
+        }
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
+
+TEST(Faults, JoinThatCannotReadOrWrite) {
+    struct Case {
+        const char* what;
+        std::string error;
+        std::function<void(const TempDir&, const ScratchMount*)> prepare; // dest holds "d.bin" when it is a folder
+        bool needsMount;
+    };
+    const Case cases[] = {
+        {"chunk 2 cannot be opened", "TProgressBar property out of range",
+         [](const TempDir& d, const ScratchMount*) {
+             fs::remove(d.file("d.bin.002"));
+             ASSERT_EQ(::mkfifo(d.file("d.bin.002").c_str(), 0600), 0);
+             fs::create_directory(d.file("dest"));
+             WriteFile(d.file("dest/d.bin"), "the original");
+         },
+         false},
+        {"destination is a file", "Invalid filename",
+         [](const TempDir& d, const ScratchMount*) { WriteFile(d.file("dest"), "a file"); }, false},
+        {"read-only destination", "File access denied",
+         [](const TempDir& d, const ScratchMount* m) {
+             WriteFile(d.file("dest/d.bin"), "the original");
+             m->makeReadOnly();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        MakeSeries(dir.path(), "d.bin", {3000, 3000, 3000});
+        std::optional<ScratchMount> mount;
+        if (c.needsMount) {
+            mount.emplace(dir.path() / "dest", "size=1m");
+            REQUIRE_MOUNT(*mount);
+        }
+        c.prepare(dir, mount ? &*mount : nullptr);
+        RecordingHost host;
+        EXPECT_EQ(ErrorOf([&] { JoinFiles({dir.file("d.bin.001"), dir.file("dest"), true}, host); }), c.error);
+        if (fs::is_directory(dir.path() / "dest")) {
+            EXPECT_EQ(ListFolder(dir.path() / "dest"), std::vector<std::string>{"d.bin"});
+            EXPECT_EQ(ReadFile(dir.file("dest/d.bin")), "the original");
+        } else {
+            EXPECT_EQ(ReadFile(dir.file("dest")), "a file");
+        }
+        EXPECT_EQ(ChunksOf(dir.path(), "d.bin").size(), 3u);
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
+
+TEST(Faults, OddNamesRoundTrip) {
+    // Spaces, UTF-8, a leading dash and "%" travel unchanged through a split
+    // with its batch script and a join; a double quote cannot be written into
+    // the script, so that split stops with a clear error and keeps its chunks.
+    struct Case {
+        std::string name;
+        bool scriptPossible;
+    };
+    const Case cases[] = {
+        {"with  spaces .bin", true}, {"d\xC3\xA9j\xC3\xA0 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.bin", true},
+        {"-leading-dash.bin", true}, {"100% %PATH%.bin", true},
+        {"it's.bin", true},          {"say \"hi\".bin", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string folder = dir.file("out " + c.name);
+        const auto source = Pattern(70000);
+        WriteFile(dir.file(c.name), source);
+        RecordingHost host;
+        const auto error = ErrorOf([&] { SplitFile(SplitOf(dir.file(c.name), folder, 32, true), host); });
+        if (c.scriptPossible) {
+            EXPECT_EQ(error, std::nullopt);
+            EXPECT_TRUE(fs::exists(folder + "/" + c.name + ".bat"));
+        } else {
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(StartsWith(*error, "The batch file was not created")) << *error;
+            EXPECT_FALSE(fs::exists(folder + "/" + c.name + ".bat"));
+        }
+        EXPECT_EQ(ChunksOf(folder, c.name).size(), 3u);
+
+        RecordingHost joinHost;
+        const auto result = JoinFiles({folder + "/" + c.name + ".001", dir.file("joined " + c.name), false}, joinHost);
+        EXPECT_EQ(result.outcome, RunOutcome::Completed);
+        EXPECT_EQ(ReadFile(dir.file("joined " + c.name) + "/" + c.name), source);
+    }
+}
+
+TEST(Faults, JoinNeverReplacesOneOfItsOwnChunks) {
+    // The joined file's name is the first chunk's name up to its last dot
+    // anywhere: picking the file "y" in the folder "y.001.b" names the output
+    // y.001.b/y.001, which is chunk 1 of the series. Replacing it (and then
+    // deleting "the chunks") would destroy every copy of the data.
+    TempDir dir;
+    const fs::path folder = dir.path() / "y.001.b";
+    fs::create_directory(folder);
+    WriteFile((folder / "y").string(), "picked");
+    const auto all = MakeSeries(folder, "y", {3000, 3000});
+    RecordingHost host;
+    const auto error = ErrorOf([&] { JoinFiles({(folder / "y").string(), folder.string(), true}, host); });
+    ASSERT_TRUE(error) << "the join must refuse";
+    EXPECT_NE(error->find("y.001"), std::string::npos) << *error;
+    EXPECT_EQ(ReadFile((folder / "y.001").string()) + ReadFile((folder / "y.002").string()), all);
+    EXPECT_FALSE(HasTemporaryFile(folder));
+}
+
+// --- Inputs that change during a run ----------------------------------------
+
+TEST(Faults, SourceChangesDuringASplit) {
+    // 40,000 bytes in 32 KiB chunks; the change comes at the third block.
+    TempDir dir;
+    const std::string path = dir.file("big.bin");
+    const auto source = Pattern(40000);
+
+    // Grown: the bytes appended before the end is reached are split too.
+    WriteFile(path, source);
+    RecordingHost grow;
+    grow.onProcessEvents = AtCall(3, [&] { std::ofstream(path, std::ios::app | std::ios::binary) << "tail bytes"; });
+    const auto grown = SplitFile(SplitOf(path, dir.file("grown"), 32), grow);
+    EXPECT_EQ(grown.outcome, RunOutcome::Completed);
+    const auto grownChunks = ChunksOf(dir.path() / "grown", "big.bin");
+    EXPECT_EQ(Concatenated(grownChunks), source + "tail bytes");
+    EXPECT_EQ(grow.messages.back().text, "Splitting process is completed.\rFile is splitted into " +
+                                             std::to_string(grownChunks.size()) + " files.");
+
+    // Shrunk: either the bytes read before the cut (a consistent, complete
+    // run) or the clear error of a read past the end; the chunks then hold
+    // the source's bytes in order either way.
+    WriteFile(path, source);
+    RecordingHost shrink;
+    shrink.onProcessEvents = AtCall(3, [&] { fs::resize_file(path, 1500); });
+    const auto error = ErrorOf([&] { SplitFile(SplitOf(path, dir.file("shrunk"), 32), shrink); });
+    const auto shrunk = Concatenated(ChunksOf(dir.path() / "shrunk", "big.bin"));
+    EXPECT_TRUE(StartsWith(source, shrunk));
+    if (error) {
+        EXPECT_EQ(*error, "Read beyond end of file");
+        EXPECT_TRUE(shrink.messages.empty());
+    } else {
+        EXPECT_EQ(shrink.messages.back().caption, "Information");
+        EXPECT_GE(shrunk.size(), 1500u);
+    }
+}
+
+TEST(Faults, ChunksChangeDuringAJoin) {
+    // Chunks of 5,000 bytes; the change comes at the second block of chunk 1.
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> change;
+        std::function<std::string(const std::string&)> expected; // from all the chunks' bytes
+        std::int64_t chunks;
+    };
+    const Case cases[] = {
+        {"chunk being read is unlinked", [](const TempDir& d) { fs::remove(d.file("d.001")); },
+         [](const std::string& all) { return all; }, 3},
+        {"later chunk shrinks", [](const TempDir& d) { fs::resize_file(d.file("d.002"), 100); },
+         [](const std::string& all) { return all.substr(0, 5100) + all.substr(10000); }, 3},
+        {"later chunk vanishes", [](const TempDir& d) { fs::remove(d.file("d.003")); },
+         [](const std::string& all) { return all.substr(0, 10000); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto all = MakeSeries(dir.path(), "d", {5000, 5000, 5000});
+        RecordingHost host;
+        host.onProcessEvents = AtCall(2, [&] { c.change(dir); });
+        const auto result = JoinFiles({dir.file("d.001"), dir.file("out"), false}, host);
+        EXPECT_EQ(result.outcome, RunOutcome::Completed);
+        EXPECT_EQ(result.chunks, c.chunks);
+        EXPECT_EQ(ReadFile(dir.file("out/d")), c.expected(all));
+    }
+
+    // The chunk being read shrinks: the bytes read before the cut, or the
+    // clear error of a read past the end, which then leaves no output.
+    TempDir dir;
+    const auto all = MakeSeries(dir.path(), "d", {5000, 5000});
+    RecordingHost host;
+    host.onProcessEvents = AtCall(1, [&] { fs::resize_file(dir.file("d.001"), 100); });
+    const auto error = ErrorOf([&] { JoinFiles({dir.file("d.001"), dir.file("out"), false}, host); });
+    if (error) {
+        EXPECT_EQ(*error, "Read beyond end of file");
+        EXPECT_TRUE(ListFolder(dir.path() / "out").empty());
+    } else {
+        EXPECT_EQ(ReadFile(dir.file("out/d")), all);
+    }
+}
+
+TEST(Faults, DestinationFolderRemovedMidRun) {
+    TempDir dir;
+    WriteFile(dir.file("big.bin"), Pattern(100000));
+    // Split: removed while chunk 2 is written, so chunk 3 cannot be created.
+    RecordingHost split;
+    split.onProcessEvents = AtCall(40, [&] { fs::remove_all(dir.file("out")); });
+    EXPECT_EQ(ErrorOf([&] { SplitFile(SplitOf(dir.file("big.bin"), dir.file("out"), 32), split); }), "File not found");
+    EXPECT_TRUE(split.messages.empty());
+    EXPECT_FALSE(fs::exists(dir.file("out")));
+
+    // Join: the joined file cannot be put in place; every chunk stays,
+    // although they were to be deleted after a successful join.
+    MakeSeries(dir.path(), "d", {5000, 5000, 5000});
+    RecordingHost join;
+    join.onProcessEvents = AtCall(2, [&] { fs::remove_all(dir.file("joined")); });
+    EXPECT_EQ(ErrorOf([&] { JoinFiles({dir.file("d.001"), dir.file("joined"), true}, join); }), "File not found");
+    EXPECT_TRUE(join.messages.empty());
+    EXPECT_EQ(ChunksOf(dir.path(), "d").size(), 3u);
+    EXPECT_FALSE(fs::exists(dir.file("joined")));
+}
+
+// --- The settings file ------------------------------------------------------
+
+namespace {
+
+const std::string Title = "Tolvar Split 1.4";
+
+// Settings as the window shows them before anything is loaded.
+Settings Design() {
+    return Settings{};
+}
+
+bool SameSettings(const Settings& a, const Settings& b) {
+    return a.left == b.left && a.top == b.top && a.fileToSplit == b.fileToSplit &&
+           a.destFolderSplit == b.destFolderSplit && a.chunk == b.chunk && a.chunkSize == b.chunkSize &&
+           a.createBatch == b.createBatch && a.paddedZero == b.paddedZero && a.fileToJoin == b.fileToJoin &&
+           a.destFolderJoin == b.destFolderJoin && a.deleteChunks == b.deleteChunks;
+}
+
+} // namespace
+
+TEST(Faults, BrokenSettingsFilesLoadAsDefaults) {
+    static const char NulText[] = "[Tolvar Split Last]\0\nChunk=\0"
+                                  "2\nCreateBatch=1\0\n";
+    const std::string huge(10 * 1024 * 1024, 'x');
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::function<void(Settings&)> expect; // changes from the design
+    };
+    const auto write = [](std::string content) { return [content](const std::string& p) { WriteFile(p, content); }; };
+    const Case cases[] = {
+        {"a folder at the path", [](const std::string& p) { fs::create_directory(p); }, [](Settings&) {}},
+        {"garbage bytes", write(Pattern(65536)), [](Settings&) {}},
+        {"NULs", write(std::string(NulText, sizeof NulText - 1)), [](Settings&) {}},
+        {"a 10 MB line without an end", write(huge), [](Settings&) {}},
+        {"a 10 MB value", write("[Tolvar Split Last]\nFileToSplit=" + huge + "\nChunk=2\n"),
+         [](Settings& s) {
+             s.fileToSplit = std::string(IniFile::MaxValueLength, 'x');
+             s.chunk = Chunk720;
+         }},
+        {"line breaks inside values", write("[Tolvar Split Last]\rChunk=2\n[Tolvar Split Window]\nLeft=1\rTop=7\n"),
+         [](Settings&) {}},
+        {"duplicate sections", write("[Tolvar Split Last]\nChunk=3\n[tolvar split last]\nChunk=1\nDelete=1\n"),
+         [](Settings& s) { s.chunk = Chunk360; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("TolvarApps.ini");
+        c.make(path);
+        Settings expected = Design();
+        c.expect(expected);
+        EXPECT_TRUE(SameSettings(LoadSettings(path, Title, Design()), expected));
+    }
+}
+
+TEST(Faults, SettingsLinesThatASaveWouldChange) {
+    // A line ending in CR CR LF (a file converted twice) reads as a save
+    // writes it back; a key line that would read as a section header is not
+    // written, so it cannot add a section.
+    TempDir dir;
+    const std::string path = dir.file("TolvarApps.ini");
+    WriteFile(path, "[S]\r\r\nChunkSize=$20\r\r\n");
+    IniFile ini(path);
+    ini.load();
+    EXPECT_EQ(ini.readInteger("S", "ChunkSize", 0), 32);
+    ini.writeString("S", "[Tolvar Split Last]", "1");
+    ini.writeString("S", "[x", "]");
+    ini.save();
+    IniFile again(path);
+    again.load();
+    EXPECT_EQ(again.text(), ini.text());
+    EXPECT_EQ(again.readInteger("S", "ChunkSize", 0), 32);
+    EXPECT_EQ(again.readValue("Tolvar Split Last", "ChunkSize"), std::nullopt);
+    EXPECT_EQ(again.readValue("S", "[x"), std::nullopt);
+}
+
+TEST(Faults, SettingsThatCannotBeSaved) {
+    // Every failed save says "Unable to write to <path>" and leaves the file
+    // as it was, other programs' sections included.
+    const std::string others = "[Other Program]\nkey=value\n\n[Tolvar Split Last]\nChunk=2\n";
+    struct Case {
+        const char* what;
+        std::string mountOptions;                                                // "": no mount needed
+        std::function<std::string(const TempDir&, const ScratchMount*)> prepare; // returns the settings path
+    };
+    const Case cases[] = {
+        {"under a regular file", "",
+         [](const TempDir& d, const ScratchMount*) {
+             WriteFile(d.file("plain"), "x");
+             return d.file("plain/TolvarApps.ini");
+         }},
+        {"a folder at the path", "",
+         [](const TempDir& d, const ScratchMount*) {
+             fs::create_directory(d.file("TolvarApps.ini"));
+             return d.file("TolvarApps.ini");
+         }},
+        {"read-only file system", "size=1m",
+         [&](const TempDir& d, const ScratchMount* m) {
+             WriteFile(d.file("disk/TolvarApps.ini"), others);
+             m->makeReadOnly();
+             return d.file("disk/TolvarApps.ini");
+         }},
+        {"full disk", "size=64k",
+         [&](const TempDir& d, const ScratchMount*) {
+             WriteFile(d.file("disk/TolvarApps.ini"), others);
+             std::ofstream fill(d.file("disk/filler"), std::ios::binary);
+             const std::string block(4096, 'f');
+             while (fill.write(block.data(), block.size()) && fill.flush()) {
+             }
+             return d.file("disk/TolvarApps.ini");
+         }},
+        {"full disk without a free inode", "size=64k,nr_inodes=3",
+         [&](const TempDir& d, const ScratchMount*) {
+             WriteFile(d.file("disk/TolvarApps.ini"), others);
+             std::ofstream fill(d.file("disk/filler"), std::ios::binary);
+             const std::string block(4096, 'f');
+             while (fill.write(block.data(), block.size()) && fill.flush()) {
+             }
+             return d.file("disk/TolvarApps.ini");
+         }},
+    };
+    Settings settings = Design();
+    settings.fileToSplit = std::string(10000, 'p'); // more than the old file's blocks hold
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::optional<ScratchMount> mount;
+        if (!c.mountOptions.empty()) {
+            mount.emplace(dir.path() / "disk", c.mountOptions);
+            REQUIRE_MOUNT(*mount);
+        }
+        const std::string path = c.prepare(dir, mount ? &*mount : nullptr);
+        const bool wasFile = fs::is_regular_file(path);
+        EXPECT_EQ(ErrorOf([&] { SaveSettings(path, Title, settings, true); }), "Unable to write to " + path);
+        if (wasFile) {
+            EXPECT_EQ(ReadFile(path), others);
+        }
+        const fs::path folder = fs::path(path).parent_path();
+        for (const auto& name : fs::is_directory(folder) ? ListFolder(folder) : std::vector<std::string>{}) {
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << "a new copy was left behind: " << name;
+        }
+    }
+}
