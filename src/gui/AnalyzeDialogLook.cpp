@@ -9,11 +9,15 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace tolvar::gui::AnalyzeDialogLook {
 
 namespace {
 
-constexpr int ValueMargin = 4; // between a value and the frame's right edge
+constexpr int ValueMargin = 4;   // between a value and the frame's right edge
+constexpr int CaptionGap = 8;    // between a row's caption and its value
+constexpr int CaptionRoom = 110; // the title bar's icon and buttons
 
 } // namespace
 
@@ -44,14 +48,23 @@ void Arrange(QDialog* dialog, QFrame* bevel, const QRect& bevelDesign, std::init
     layout.add(bevel, bevelDesign);
     const int valueWidth = bevelDesign.right() + 1 - ValueMargin - ValueX;
     for (const Row& row : rows) {
-        layout.add(row.caption, {CaptionX, row.y, ValueX - CaptionX - 2, RowHeight});
+        layout.add(row.caption, {CaptionX, row.y, ValueX - CaptionX - CaptionGap, RowHeight});
         layout.add(row.value, {ValueX, row.y, valueWidth, RowHeight});
     }
     layout.add(confirm, {15, buttonsY, 75, 25});
     layout.add(close, {95, buttonsY, 75, 25});
     layout.measure();
     layout.apply();
-    dialog->setFixedSize(layout.x(clientDesign.width()), layout.y(clientDesign.height()));
+    // Wide enough for the caption and the title bar's buttons as well; the
+    // rows stay centred.
+    const int width = layout.x(clientDesign.width());
+    QFont titleFont = dialog->font();
+    titleFont.setBold(true); // as most window managers draw captions
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle()) + CaptionRoom;
+    const int extra = std::max(0, captionWidth - width);
+    for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        child->move(child->x() + extra / 2, child->y());
+    dialog->setFixedSize(width + extra, layout.y(clientDesign.height()));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = dialog->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

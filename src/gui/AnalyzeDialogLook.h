@@ -13,8 +13,8 @@ namespace tolvar::gui {
 // block of "caption: value" rows above a confirm and a Close button.
 namespace AnalyzeDialogLook {
 
-inline constexpr Qt::WindowFlags Flags =
-    Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+inline constexpr Qt::WindowFlags Flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 inline constexpr int CaptionX = 20;
 inline constexpr int ValueX = 92;
 inline constexpr int RowHeight = 13;

@@ -245,12 +245,14 @@ void TFormMain::FormCreate() {
 
 void TFormMain::FormDestroy() {}
 
-void TFormMain::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shownOnce_)
-        return;
-    shownOnce_ = true;
-    guarded(this, [this] { FormShow(); });
+// The settings are loaded as the window is first shown, before it reaches
+// the screen, so that the window system places it where it was saved.
+void TFormMain::setVisible(bool visible) {
+    if (visible && !shownOnce_) {
+        shownOnce_ = true;
+        guarded(this, [this] { FormShow(); });
+    }
+    QWidget::setVisible(visible);
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -282,7 +284,9 @@ void TFormMain::moveEvent(QMoveEvent* event) {
         everNormal_ = true;
     normalPos_ = pos();
     // The window system reports the program's own moves back as well.
-    if (!event->spontaneous() || !isVisible() || pos() == placedPos_)
+    // While the window manager frames a new window it reports passing
+    // positions; only a window the user is dragging, which is active, snaps.
+    if (!event->spontaneous() || !isVisible() || !isActiveWindow() || pos() == placedPos_)
         return;
     const QScreen* screen = this->screen();
     if (!screen)

@@ -32,8 +32,8 @@ constexpr std::int64_t BarSteps = 1 << 30;
 } // namespace
 
 TFormProgress::TFormProgress(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       CancelBtn(new QPushButton(QStringLiteral("Cancel"), this)), txtProgress(new QLabel(this)),
       ProgressBar1(new QProgressBar(this)) {
     setObjectName(QStringLiteral("FormProgress"));

@@ -63,8 +63,8 @@ void DrawPaper(QPainter& p, const QPainterPath& piece) {
     p.save();
     p.setClipPath(piece);
     p.setPen(QPen(LineColor, 1.0));
-    for (qreal y = 6.5; y < 14.0; y += 2.0)
-        p.drawLine(QPointF(4.0, y), QPointF(15.0, y));
+    for (qreal y = 6.5; y < 13.0; y += 3.0)
+        p.drawLine(QPointF(4.0, y), QPointF(12.0, y));
     p.restore();
 }
 

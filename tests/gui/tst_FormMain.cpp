@@ -6,6 +6,8 @@
 #include "GuiTestSupport.h"
 #include "LocaleText.h"
 #include "ScreenSnap.h"
+#include "TDlgJoinAnalyze.h"
+#include "TDlgSplitAnalyze.h"
 #include "TSelectDirDlg.h"
 #include "TUpDown.h"
 #include "TabIcons.h"
@@ -547,6 +549,55 @@ private slots:
                 opaque += qAlpha(split.pixel(x, y)) > 0;
         QVERIFY(opaque > 60);
         QVERIFY(ApplicationIcon().availableSizes().contains(QSize(48, 48)));
+    }
+
+    void analysisDialogsFitTheirTexts() {
+        TDlgSplitAnalyze split;
+        split.txtFileSize->setText(QStringLiteral("2,097,151 KB"));
+        split.txtChunkSize->setText(QStringLiteral("28,800 KB"));
+        split.txtChunkCount->setText(QStringLiteral("65,535 file(s)"));
+        split.arrange();
+        TDlgJoinAnalyze join;
+        join.txtChunkCount->setText(QStringLiteral("65535 files"));
+        join.txtFileSize->setText(QStringLiteral("2,097,151 KB"));
+        join.arrange();
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&split, &join}) {
+            QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+            const auto* bevel = dialog->findChild<QWidget*>(QStringLiteral("Bevel1"));
+            for (auto* label : dialog->findChildren<QLabel*>()) {
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+                QVERIFY2(bevel->geometry().contains(label->geometry()), qPrintable(label->objectName()));
+                for (auto* other : dialog->findChildren<QLabel*>())
+                    QVERIFY(other == label || !other->geometry().intersects(label->geometry()));
+            }
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                QVERIFY(dialog->rect().contains(button->geometry()) &&
+                        !bevel->geometry().intersects(button->geometry()));
+        }
+    }
+
+    // Enter presses the confirm button only while it is enabled; Escape closes.
+    void analysisDialogKeys_data() {
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter") << true << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("Enter, disabled") << false << int(Qt::Key_Return) << int(QDialog::Rejected);
+        QTest::newRow("Escape") << true << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    }
+    void analysisDialogKeys() {
+        QFETCH(bool, allowed);
+        QFETCH(int, key);
+        TDlgJoinAnalyze dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Join Analyze Result"));
+        dialog.BtnJoin->setEnabled(allowed);
+        dialog.arrange();
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key(key));
+        QTEST(dialog.result(), "result");
+        QVERIFY(dialog.BtnJoin->isDefault());
     }
 
     void folderDialogCreatesATypedFolder_data() {
