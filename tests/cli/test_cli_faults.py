@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""Faults through the built tolvar-split: a full disk, a read-only destination, odd names, a chunk
+that cannot be read, and runs killed or interrupted half-way. Nothing the user had may be lost.
+
+The program is named by the environment variable TOLVAR_SPLIT (ctest sets it). The disk tests mount
+a small tmpfs and are skipped, saying why, when not run as root.
+    TOLVAR_SPLIT=build/tolvar-split python3 test_cli_faults.py -v
+"""
+
+import os
+import random
+import re
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+BINARY = os.environ.get("TOLVAR_SPLIT", "")
+TEMPORARY_NAME = re.compile(r"^\.(?P<name>.+)\.tolvar-\d{1,6}\.tmp$")
+
+
+def content(size, seed=3):
+    return random.Random(seed).randbytes(size)
+
+
+class FaultTest(unittest.TestCase):
+    def setUp(self):
+        if not BINARY:
+            self.fail("TOLVAR_SPLIT does not name the built program")
+        self._tmp = tempfile.TemporaryDirectory(prefix="tolvar-faults-")
+        self.addCleanup(self._tmp.cleanup)
+        self.dir = Path(self._tmp.name)
+
+    def run_cli(self, *args):
+        return subprocess.run(
+            [BINARY, *map(str, args)], cwd=self.dir, stdin=subprocess.DEVNULL, capture_output=True, timeout=240
+        )
+
+    def start(self, *args):
+        return subprocess.Popen(
+            [BINARY, *map(str, args)],
+            cwd=self.dir,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+        )
+
+    def mount_tmpfs(self, name, options):
+        """A small file system at self.dir/name, unmounted after the test."""
+        if os.geteuid() != 0:
+            self.skipTest("mounting a small file system needs root")
+        folder = self.dir / name
+        folder.mkdir()
+        result = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", folder], capture_output=True)
+        if result.returncode != 0:
+            self.skipTest(f"cannot mount a tmpfs here: {result.stderr.decode().strip()}")
+        self.addCleanup(subprocess.run, ["umount", "-l", folder], capture_output=True)
+        return folder
+
+    def make_readonly(self, folder):
+        subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
+
+    def make_file(self, path, data):
+        path = self.dir / path
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(data)
+        return path
+
+    def make_sparse(self, path, size):
+        path = self.dir / path
+        path.parent.mkdir(parents=True, exist_ok=True)
+        with open(path, "wb") as f:
+            f.truncate(size)
+        return path
+
+    @staticmethod
+    def names(folder):
+        return sorted(p.name for p in Path(folder).iterdir())
+
+    def assert_failed(self, result, message):
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (1, b"", f"tolvar-split: {message}\n".encode()))
+
+
+class DiskTests(FaultTest):
+    def test_split_onto_a_full_disk_keeps_the_chunks_made(self):
+        disk = self.mount_tmpfs("disk", "size=1m")
+        source = content(1536 * 1024)
+        self.make_file("big.bin", source)
+        self.assert_failed(self.run_cli("split", "big.bin", "-s", "320", "--batch", "-d", disk), "Disk full")
+        chunks = self.names(disk)
+        self.assertEqual(chunks, ["big.bin.001", "big.bin.002", "big.bin.003", "big.bin.004"])  # no script
+        kept = b"".join((disk / c).read_bytes() for c in chunks)
+        self.assertEqual(kept, source[: len(kept)])
+        self.assertGreaterEqual(len(kept), 3 * 320 * 1024)
+
+    def test_join_onto_a_full_disk_leaves_the_earlier_file(self):
+        disk = self.mount_tmpfs("disk", "size=1m")
+        for number in ("001", "002"):
+            self.make_file(f"d.bin.{number}", content(700 * 1024, seed=int(number)))
+        (disk / "d.bin").write_bytes(b"earlier file")
+        self.assert_failed(self.run_cli("join", "d.bin.001", "-d", disk, "--delete"), "Disk full")
+        self.assertEqual(self.names(disk), ["d.bin"])
+        self.assertEqual((disk / "d.bin").read_bytes(), b"earlier file")
+        self.assertEqual(self.names(self.dir), ["d.bin.001", "d.bin.002", "disk"])
+
+    def test_read_only_destination(self):
+        disk = self.mount_tmpfs("disk", "size=1m")
+        self.make_file("big.bin", content(100_000))
+        self.assertEqual(self.run_cli("split", "big.bin", "-s", "32").returncode, 0)
+        (disk / "big.bin").write_bytes(b"earlier file")
+        self.make_readonly(disk)
+        self.assert_failed(self.run_cli("split", "big.bin", "-s", "32", "-d", disk), "File access denied")
+        self.assert_failed(self.run_cli("join", "big.bin.001", "-d", disk), "File access denied")
+        self.assertEqual(self.names(disk), ["big.bin"])
+        self.assertEqual((disk / "big.bin").read_bytes(), b"earlier file")
+
+
+class NameTests(FaultTest):
+    def test_odd_names_round_trip(self):
+        names = ["with  spaces .bin", "déjà файл.bin", "-leading-dash.bin", "100% %PATH%.bin", "it's.bin"]
+        for name in names:
+            with self.subTest(name=name):
+                source = content(70_000, seed=len(name))
+                self.make_file(name, source)
+                split = self.run_cli("split", "-s", "32", "--batch", "-d", f"out {name}", "--", name)
+                self.assertEqual((split.returncode, split.stderr), (0, b""))
+                self.assertEqual(
+                    self.names(self.dir / f"out {name}"), [f"{name}.00{k}" for k in (1, 2, 3)] + [f"{name}.bat"]
+                )
+                join = self.run_cli("join", "-d", f"joined {name}", "--", f"out {name}/{name}.001")
+                self.assertEqual((join.returncode, join.stderr), (0, b""))
+                self.assertEqual((self.dir / f"joined {name}" / name).read_bytes(), source)
+
+    def test_a_quote_in_the_name_refuses_only_the_script(self):
+        name = 'say "hi".bin'
+        source = content(70_000)
+        self.make_file(name, source)
+        result = self.run_cli("split", name, "-s", "32", "--batch", "-d", "out")
+        self.assertEqual(result.returncode, 1)
+        self.assertRegex(result.stderr.decode(), r"^tolvar-split: The batch file was not created.*\n$")
+        self.assertEqual(self.names(self.dir / "out"), [f"{name}.00{k}" for k in (1, 2, 3)])
+        self.assertEqual(self.run_cli("join", f"out/{name}.001", "-d", "joined").returncode, 0)
+        self.assertEqual((self.dir / "joined" / name).read_bytes(), source)
+
+    def test_chunk_that_cannot_be_read_fails_without_hanging(self):
+        # A named pipe in place of chunk 2: opening it must neither block nor be taken for data.
+        self.make_file("d.bin.001", content(5000))
+        os.mkfifo(self.dir / "d.bin.002")
+        self.make_file("out/d.bin", b"earlier file")
+        result = self.run_cli("join", "d.bin.001", "-d", "out", "--delete")
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+        self.assertRegex(result.stderr.decode(), r"^tolvar-split: .+\n$")
+        self.assertEqual(self.names(self.dir / "out"), ["d.bin"])
+        self.assertEqual((self.dir / "out" / "d.bin").read_bytes(), b"earlier file")
+        self.assertEqual(self.names(self.dir), ["d.bin.001", "d.bin.002", "out"])
+
+
+class InterruptTests(FaultTest):
+    """Runs long enough (seconds) that a signal sent once the run has begun lands mid-run."""
+
+    def interrupt_when(self, process, begun, signum):
+        while not begun():
+            if process.poll() is not None:
+                self.fail("the run ended before it could be interrupted")
+            time.sleep(0.001)
+        process.send_signal(signum)
+        stdout, stderr = process.communicate(timeout=240)
+        return process.returncode, stdout, stderr
+
+    def temporary_files(self, folder):
+        return [n for n in self.names(folder) if TEMPORARY_NAME.match(n)]
+
+    def test_kill_mid_join_leaves_the_output_path_as_it_was(self):
+        for earlier in (None, b"earlier file"):
+            with self.subTest(earlier=earlier):
+                chunks = self.dir / f"chunks-{earlier is not None}"
+                for number in ("001", "002"):
+                    self.make_sparse(chunks / f"data.bin.{number}", 512 * 1024**2)
+                out = self.dir / f"out-{earlier is not None}"
+                out.mkdir()
+                if earlier is not None:
+                    (out / "data.bin").write_bytes(earlier)
+                process = self.start("join", chunks / "data.bin.001", "-d", out, "--delete")
+
+                def writing():  # well into the first of the two chunks
+                    return any((out / n).stat().st_size >= 64 * 1024**2 for n in self.temporary_files(out))
+
+                status, _, _ = self.interrupt_when(process, writing, signal.SIGKILL)
+                self.assertEqual(status, -signal.SIGKILL)
+                if earlier is None:
+                    self.assertFalse((out / "data.bin").exists(), "no truncated file under the final name")
+                else:
+                    self.assertEqual((out / "data.bin").read_bytes(), earlier)
+                # Only the crash leaves the hidden temporary file, whose ".tmp" no series takes for a chunk.
+                for name in self.temporary_files(out):
+                    self.assertEqual(TEMPORARY_NAME.match(name)["name"], "data.bin")
+                self.assertEqual(self.names(chunks), ["data.bin.001", "data.bin.002"])
+
+    def test_interrupt_mid_split_removes_every_chunk_and_writes_no_script(self):
+        self.make_sparse("big.bin", 1024**3)
+        out = self.dir / "out"
+        process = self.start("split", "big.bin", "-s", "32", "--batch", "-d", out)
+        result = self.interrupt_when(process, lambda: out.is_dir() and len(self.names(out)) >= 3, signal.SIGINT)
+        self.assertEqual(result, (130, b"", b"tolvar-split: Splitting process was cancelled.\n"))
+        self.assertEqual(self.names(out), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
