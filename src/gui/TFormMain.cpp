@@ -210,7 +210,7 @@ void TFormMain::arrangeControls() {
 }
 
 void TFormMain::orderTabs() {
-    const QWidget* chain[] = {PageControl1,
+    QWidget* const chain[] = {PageControl1,
                               edFileToSplit,
                               BtnFileToSplit,
                               edDestFolderSplit,
@@ -233,7 +233,7 @@ void TFormMain::orderTabs() {
                               BtnAbout,
                               BtnExit};
     for (std::size_t i = 1; i < std::size(chain); ++i)
-        setTabOrder(const_cast<QWidget*>(chain[i - 1]), const_cast<QWidget*>(chain[i]));
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TFormMain::FormCreate() {
