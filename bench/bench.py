@@ -133,6 +133,31 @@ def bench_split_join(tool, work, source, kib, runs):
     return [split_case, join_case]
 
 
+def bench_window(tool, gui_bench, work, source, runs):
+    """The engines driven by the real progress window (offscreen) against the command line."""
+    gui = ["env", "QT_QPA_PLATFORM=offscreen", gui_bench]
+    name = os.path.basename(source)
+    split_case = Case("window split 1413 KiB vs command line")
+    join_case = Case("window join 1413 KiB vs command line")
+    chunks = os.path.join(work, "win-chunks")
+    joined = os.path.join(work, "win-joined")
+    for i in range(runs + 1):
+        for mine in ((True, False) if i % 2 == 0 else (False, True)):
+            drop(chunks)
+            r = run(gui + ["split", source, chunks, "1413"] if mine else
+                    [tool, "split", source, "-d", chunks, "-s", "1413", "-q"])
+            if i:
+                (split_case.ours if mine else split_case.peer).append(r)
+        first = os.path.join(chunks, chunk_names(chunks, name)[0])
+        for mine in ((True, False) if i % 2 == 0 else (False, True)):
+            drop(joined)
+            r = run(gui + ["join", first, joined] if mine else [tool, "join", first, "-d", joined, "-q"])
+            cmp(source, os.path.join(joined, name))
+            if i:
+                (join_case.ours if mine else join_case.peer).append(r)
+    return [split_case, join_case]
+
+
 def bench_memory(tool, work, sizes_mib):
     rows = []
     for size in sizes_mib:
@@ -194,17 +219,10 @@ def main():
 
     gui_bench = os.path.join(args.build, "bench", "tolvar-gui-bench")
     if os.access(gui_bench, os.X_OK):
-        env_cmd = ["env", "QT_QPA_PLATFORM=offscreen", gui_bench]
-        case = Case("window engine path vs command line (split 1413)")
-        for i in range(args.runs + 1):
-            for mine in ((True, False) if i % 2 == 0 else (False, True)):
-                drop(os.path.join(work, "gui"))
-                cmd = (env_cmd + ["split", source, os.path.join(work, "gui"), "1413"] if mine else
-                       [tool, "split", source, "-d", os.path.join(work, "gui"), "-s", "1413", "-q"])
-                r = run(cmd)
-                if i:
-                    (case.ours if mine else case.peer).append(r)
-        print(case.row(), flush=True)
+        for case in bench_window(tool, gui_bench, work, source, args.runs):
+            print(case.row(), flush=True)
+    else:
+        print(f"({gui_bench} not built: no window engine path case)")
 
     print()
     print("peak RSS of tolvar-split (sparse source, 28800 KiB chunks):")

@@ -134,6 +134,11 @@ std::int64_t TFormProgress::progressPosition() const {
 void TFormProgress::processEvents() {
     if (auto& hook = eventsHook())
         hook(*this);
+    // Reading the clock costs more than a block's bookkeeping: look at it only
+    // every few blocks (a few KiB, far below what a person can notice).
+    if (++blocksSinceClock_ < BlocksPerClockCheck)
+        return;
+    blocksSinceClock_ = 0;
     if (pumpClock_.isValid() && pumpClock_.elapsed() < PumpIntervalMs)
         return;
     refresh();

@@ -68,6 +68,8 @@ private:
     Status status_;
     bool statusSet_ = false; // until then the design's "Initializing..." stays
     QElapsedTimer pumpClock_;
+    static constexpr int BlocksPerClockCheck = 16;
+    int blocksSinceClock_ = BlocksPerClockCheck - 1; // the first block looks at once
 };
 
 // The one progress window of the current run, or null.

@@ -1,0 +1,48 @@
+// Runs one split or join through the desktop application's progress window,
+// as the Run command does, for the benchmark to compare with the command
+// line. Its one message box (the outcome) is answered without a screen.
+//
+//   tolvar-gui-bench split SOURCE DEST_FOLDER CHUNK_KB
+//   tolvar-gui-bench join FIRST_CHUNK DEST_FOLDER
+#include "Engines.h"
+#include "Error.h"
+#include "MessageBoxes.h"
+#include "TFormProgress.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <string>
+
+using namespace tolvar;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    const bool split = args.size() == 5 && args[1] == "split";
+    if (!split && !(args.size() == 4 && args[1] == "join")) {
+        std::fprintf(stderr, "usage: tolvar-gui-bench split SOURCE DEST CHUNK_KB | join FIRST_CHUNK DEST\n");
+        return 2;
+    }
+    gui::MessageBoxes::setHandler([](const gui::MessageRecord&) { return MessageAnswer::Ok; });
+    gui::ShowProgress();
+    int status = 0;
+    try {
+        RunResult result;
+        if (split) {
+            SplitRequest request;
+            request.source = args[2].toStdString();
+            request.destFolder = args[3].toStdString();
+            request.chunkKB = args[4].toLongLong();
+            result = SplitFile(request, *gui::FormProgress);
+        } else {
+            result = JoinFiles({args[2].toStdString(), args[3].toStdString(), false}, *gui::FormProgress);
+        }
+        status = result.outcome == RunOutcome::Completed ? 0 : 1;
+    } catch (const Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        status = 1;
+    }
+    gui::CloseProgress();
+    return status;
+}
