@@ -505,6 +505,8 @@ TEST(Faults, BrokenSettingsFilesLoadAsDefaults) {
     const auto write = [](std::string content) { return [content](const std::string& p) { WriteFile(p, content); }; };
     const Case cases[] = {
         {"a folder at the path", [](const std::string& p) { fs::create_directory(p); }, [](Settings&) {}},
+        {"a named pipe at the path", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         [](Settings&) {}},
         {"garbage bytes", write(Pattern(65536)), [](Settings&) {}},
         {"NULs", write(std::string(NulText, sizeof NulText - 1)), [](Settings&) {}},
         {"a 10 MB line without an end", write(huge), [](Settings&) {}},
