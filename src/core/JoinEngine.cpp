@@ -68,11 +68,6 @@ private:
     bool committed_ = false;
 };
 
-int Percent(const EngineHost& host) {
-    const std::int64_t max = host.progressMaximum();
-    return max > 0 ? static_cast<int>(host.progressPosition() * 100 / max) : 0;
-}
-
 bool AskForNextDisk(EngineHost& host, const PathRules& rules, const std::string& chunkPath) {
     const std::string drive(1, UpperAscii(chunkPath.empty() ? ' ' : chunkPath.front()));
     const auto answer = host.showMessage("Insert next floppy disk containing \"" + rules.fileName(chunkPath) +
@@ -96,7 +91,7 @@ void CopyChunk(EngineHost& host, CopyStream& stream, const std::string& chunkPat
     chunk.adviseSequential();
     stream.setInput(&chunk);
     for (;;) {
-        host.setStatus({Status::Kind::JoiningFileBlock, "", state.count, Percent(host), host.progressMaximum()});
+        host.setStatus({Status::Kind::JoiningFileBlock, "", state.count, ProgressPercent(host), host.progressMaximum()});
         host.setProgressPosition(host.progressPosition() + static_cast<std::int64_t>(JoinBlock));
         const std::size_t n = stream.transfer(JoinBlock);
         state.total += static_cast<std::int64_t>(n);

@@ -16,6 +16,8 @@ public:
     void setPosition(std::int64_t pos);
     // (position * 100) / maximum in whole numbers, 0 when the maximum is 0.
     int percent() const;
+    // The same for any position and maximum, clamped as the bar would.
+    static int PercentOf(std::int64_t position, std::int64_t maximum);
 
 private:
     std::int64_t max_ = 100;

@@ -26,11 +26,6 @@ void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks) {
                     " a series can hold. Choose a larger chunk size.");
 }
 
-int Percent(const EngineHost& host) {
-    const std::int64_t max = host.progressMaximum();
-    return max > 0 ? static_cast<int>(host.progressPosition() * 100 / max) : 0;
-}
-
 bool AskForDisk(EngineHost& host, std::int64_t chunk) {
     const auto answer =
         host.showMessage("Insert disk #" + std::to_string(chunk) + " to floppy drive then press OK.", "Information",
@@ -43,7 +38,7 @@ bool AskForDisk(EngineHost& host, std::int64_t chunk) {
 void CopyChunk(EngineHost& host, CopyStream& stream, std::int64_t counter, std::int64_t chunkBytes) {
     std::int64_t inChunk = 0;
     for (;;) {
-        host.setStatus({Status::Kind::CreatingFileBlock, "", counter, Percent(host), host.progressMaximum()});
+        host.setStatus({Status::Kind::CreatingFileBlock, "", counter, ProgressPercent(host), host.progressMaximum()});
         host.setProgressPosition(host.progressPosition() + static_cast<std::int64_t>(SplitBlock));
         // Never past the chunk's end, even if the system hands out odd-sized reads.
         const auto want = static_cast<std::size_t>(std::min<std::int64_t>(SplitBlock, chunkBytes - inChunk));
