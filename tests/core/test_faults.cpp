@@ -68,6 +68,21 @@ private:
             GTEST_SKIP() << (mount).skipReason();                                                                      \
     } while (0)
 
+// Does a table row need a small file system of its own (which root mounts)?
+enum class Needs { Nothing, Mount };
+
+// Mounts the row's file system where it needs one; returns why the row cannot
+// run here, or nothing.
+std::optional<std::string> Arrange(Needs needs, std::optional<ScratchMount>& mount, const fs::path& at,
+                                   const std::string& options) {
+    if (needs == Needs::Mount) {
+        mount.emplace(at, options);
+        if (!mount->mounted())
+            return mount->skipReason();
+    }
+    return std::nullopt;
+}
+
 template <class F> std::optional<std::string> ErrorOf(F&& run) {
     try {
         run();
@@ -227,34 +242,37 @@ TEST(Faults, SplitThatCannotReadOrWrite) {
         const char* what;
         std::string error;
         std::function<void(const TempDir&, const ScratchMount*)> prepare; // makes dir/big.bin and dir/dest
-        bool needsMount;
+        Needs needs;
     };
     const Case cases[] = {
-        {"missing source", "TProgressBar property out of range", [](const TempDir&, const ScratchMount*) {}, false},
+        {"missing source", "TProgressBar property out of range", [](const TempDir&, const ScratchMount*) {},
+         Needs::Nothing},
         {"folder as source", "TProgressBar property out of range",
-         [](const TempDir& d, const ScratchMount*) { fs::create_directory(d.file("big.bin")); }, false},
+         [](const TempDir& d, const ScratchMount*) { fs::create_directory(d.file("big.bin")); }, Needs::Nothing},
         {"named pipe as source", "TProgressBar property out of range",
-         [](const TempDir& d, const ScratchMount*) { ASSERT_EQ(::mkfifo(d.file("big.bin").c_str(), 0600), 0); }, false},
+         [](const TempDir& d, const ScratchMount*) { ASSERT_EQ(::mkfifo(d.file("big.bin").c_str(), 0600), 0); },
+         Needs::Nothing},
         {"destination is a file", "Invalid filename",
          [](const TempDir& d, const ScratchMount*) {
              WriteFile(d.file("big.bin"), Pattern(5000));
              WriteFile(d.file("dest"), "a file");
          },
-         false},
+         Needs::Nothing},
         {"read-only destination", "File access denied",
          [](const TempDir& d, const ScratchMount* m) {
              WriteFile(d.file("big.bin"), Pattern(5000));
              m->makeReadOnly();
          },
-         true},
+         Needs::Mount},
     };
+    std::string passedOver;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         std::optional<ScratchMount> mount;
-        if (c.needsMount) {
-            mount.emplace(dir.path() / "dest", "size=1m");
-            REQUIRE_MOUNT(*mount);
+        if (const auto why = Arrange(c.needs, mount, dir.path() / "dest", "size=1m")) {
+            passedOver += std::string(c.what) + " (" + *why + ") ";
+            continue;
         }
         c.prepare(dir, mount ? &*mount : nullptr);
         const auto before = ListFolder(dir.path());
@@ -266,6 +284,8 @@ TEST(Faults, SplitThatCannotReadOrWrite) {
         }
         EXPECT_TRUE(host.messages.empty());
     }
+    if (!passedOver.empty())
+        GTEST_SKIP() << "passed over: " << passedOver;
 }
 
 TEST(Faults, JoinThatCannotReadOrWrite) {
@@ -273,7 +293,7 @@ TEST(Faults, JoinThatCannotReadOrWrite) {
         const char* what;
         std::string error;
         std::function<void(const TempDir&, const ScratchMount*)> prepare; // dest holds "d.bin" when it is a folder
-        bool needsMount;
+        Needs needs;
     };
     const Case cases[] = {
         {"chunk 2 cannot be opened", "TProgressBar property out of range",
@@ -283,24 +303,25 @@ TEST(Faults, JoinThatCannotReadOrWrite) {
              fs::create_directory(d.file("dest"));
              WriteFile(d.file("dest/d.bin"), "the original");
          },
-         false},
+         Needs::Nothing},
         {"destination is a file", "Invalid filename",
-         [](const TempDir& d, const ScratchMount*) { WriteFile(d.file("dest"), "a file"); }, false},
+         [](const TempDir& d, const ScratchMount*) { WriteFile(d.file("dest"), "a file"); }, Needs::Nothing},
         {"read-only destination", "File access denied",
          [](const TempDir& d, const ScratchMount* m) {
              WriteFile(d.file("dest/d.bin"), "the original");
              m->makeReadOnly();
          },
-         true},
+         Needs::Mount},
     };
+    std::string passedOver;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         MakeSeries(dir.path(), "d.bin", {3000, 3000, 3000});
         std::optional<ScratchMount> mount;
-        if (c.needsMount) {
-            mount.emplace(dir.path() / "dest", "size=1m");
-            REQUIRE_MOUNT(*mount);
+        if (const auto why = Arrange(c.needs, mount, dir.path() / "dest", "size=1m")) {
+            passedOver += std::string(c.what) + " (" + *why + ") ";
+            continue;
         }
         c.prepare(dir, mount ? &*mount : nullptr);
         RecordingHost host;
@@ -314,6 +335,8 @@ TEST(Faults, JoinThatCannotReadOrWrite) {
         EXPECT_EQ(ChunksOf(dir.path(), "d.bin").size(), 3u);
         EXPECT_TRUE(host.messages.empty());
     }
+    if (!passedOver.empty())
+        GTEST_SKIP() << "passed over: " << passedOver;
 }
 
 TEST(Faults, OddNamesRoundTrip) {
@@ -599,13 +622,15 @@ TEST(Faults, SettingsThatCannotBeSaved) {
     };
     Settings settings = Design();
     settings.fileToSplit = std::string(10000, 'p'); // more than the old file's blocks hold
+    std::string passedOver;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         std::optional<ScratchMount> mount;
-        if (!c.mountOptions.empty()) {
-            mount.emplace(dir.path() / "disk", c.mountOptions);
-            REQUIRE_MOUNT(*mount);
+        const Needs needs = c.mountOptions.empty() ? Needs::Nothing : Needs::Mount;
+        if (const auto why = Arrange(needs, mount, dir.path() / "disk", c.mountOptions)) {
+            passedOver += std::string(c.what) + " (" + *why + ") ";
+            continue;
         }
         const std::string path = c.prepare(dir, mount ? &*mount : nullptr);
         const bool wasFile = fs::is_regular_file(path);
@@ -618,4 +643,6 @@ TEST(Faults, SettingsThatCannotBeSaved) {
             EXPECT_EQ(name.find(".tmp"), std::string::npos) << "a new copy was left behind: " << name;
         }
     }
+    if (!passedOver.empty())
+        GTEST_SKIP() << "passed over: " << passedOver;
 }
