@@ -156,17 +156,21 @@ std::function<void(RecordingHost&)> AtCall(int call, std::function<void()> actio
 TEST(Faults, SplitOntoAFullDisk) {
     // 1 MiB of room: a 2 MiB chunk fails in chunk 1, 320 KiB chunks in chunk 4;
     // two 512 KiB chunks fill the disk exactly, so only the batch script fails.
+    // A source on the same disk is copied inside the kernel: 768 KiB of it
+    // leave room for two 96 KiB chunks and part of a third.
     struct Case {
         const char* what;
         std::size_t sourceSize;
         std::int64_t chunkKB;
         std::size_t chunkFiles; // the incomplete one included
         bool scriptFails;
+        bool sourceOnDisk;
     };
     const Case cases[] = {
-        {"first chunk", 1536 * 1024, 2048, 1, false},
-        {"later chunk", 1536 * 1024, 320, 4, false},
-        {"batch script", 1024 * 1024, 512, 2, true},
+        {"first chunk", 1536 * 1024, 2048, 1, false, false},
+        {"later chunk", 1536 * 1024, 320, 4, false, false},
+        {"batch script", 1024 * 1024, 512, 2, true, false},
+        {"later chunk, copied in the kernel", 768 * 1024, 96, 3, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,10 +178,10 @@ TEST(Faults, SplitOntoAFullDisk) {
         ScratchMount disk(dir.path() / "disk", "size=1m");
         REQUIRE_MOUNT(disk);
         const auto source = Pattern(c.sourceSize);
-        WriteFile(dir.file("big.bin"), source);
+        const std::string sourcePath = dir.file(c.sourceOnDisk ? "disk/big.bin" : "big.bin");
+        WriteFile(sourcePath, source);
         RecordingHost host;
-        const auto error =
-            ErrorOf([&] { SplitFile(SplitOf(dir.file("big.bin"), dir.file("disk"), c.chunkKB, true), host); });
+        const auto error = ErrorOf([&] { SplitFile(SplitOf(sourcePath, dir.file("disk"), c.chunkKB, true), host); });
         EXPECT_EQ(error, "Disk full");
         const auto chunks = ChunksOf(dir.path() / "disk", "big.bin");
         ASSERT_EQ(chunks.size(), c.chunkFiles);
@@ -196,41 +200,48 @@ TEST(Faults, JoinOntoAFullDisk) {
     // The output goes to a 1 MiB disk: 1.5 MiB fails in chunk 1, 600 + 600 KiB
     // in chunk 2. A file already at the output path is never touched; the
     // partial output of a later chunk is kept only where there was none.
+    // Chunks on the same disk are copied inside the kernel: 300 + 300 KiB of
+    // them leave room for chunk 1 and part of chunk 2.
     struct Case {
         const char* what;
         std::vector<std::size_t> sizes;
         bool existing;
         bool keepsPartial;
+        bool chunksOnDisk;
     };
     const Case cases[] = {
-        {"first chunk", {1536 * 1024, 1000}, false, false},
-        {"first chunk, over a file", {1536 * 1024, 1000}, true, false},
-        {"later chunk", {600 * 1024, 600 * 1024}, false, true},
-        {"later chunk, over a file", {600 * 1024, 600 * 1024}, true, false},
+        {"first chunk", {1536 * 1024, 1000}, false, false, false},
+        {"first chunk, over a file", {1536 * 1024, 1000}, true, false, false},
+        {"later chunk", {600 * 1024, 600 * 1024}, false, true, false},
+        {"later chunk, over a file", {600 * 1024, 600 * 1024}, true, false, false},
+        {"later chunk, copied in the kernel", {300 * 1024, 300 * 1024}, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         ScratchMount disk(dir.path() / "disk", "size=1m");
         REQUIRE_MOUNT(disk);
-        const auto all = MakeSeries(dir.path(), "d.bin", c.sizes);
+        const fs::path chunks = c.chunksOnDisk ? dir.path() / "disk" : dir.path();
+        const fs::path out = dir.path() / "disk" / "out";
+        fs::create_directory(out);
+        const auto all = MakeSeries(chunks, "d.bin", c.sizes);
         if (c.existing)
-            WriteFile(dir.file("disk/d.bin"), "the original");
+            WriteFile((out / "d.bin").string(), "the original");
         RecordingHost host;
-        const auto error = ErrorOf([&] { JoinFiles({dir.file("d.bin.001"), dir.file("disk"), true}, host); });
+        const auto error = ErrorOf([&] { JoinFiles({(chunks / "d.bin.001").string(), out.string(), true}, host); });
         EXPECT_EQ(error, "Disk full");
-        EXPECT_FALSE(HasTemporaryFile(dir.path() / "disk"));
+        EXPECT_FALSE(HasTemporaryFile(out));
         if (c.existing) {
-            EXPECT_EQ(ReadFile(dir.file("disk/d.bin")), "the original");
+            EXPECT_EQ(ReadFile((out / "d.bin").string()), "the original");
         } else if (c.keepsPartial) {
-            ASSERT_TRUE(fs::exists(dir.file("disk/d.bin"))) << "the partial output is kept";
-            const auto partial = ReadFile(dir.file("disk/d.bin"));
+            ASSERT_TRUE(fs::exists(out / "d.bin")) << "the partial output is kept";
+            const auto partial = ReadFile((out / "d.bin").string());
             EXPECT_TRUE(StartsWith(all, partial));
             EXPECT_GE(partial.size(), c.sizes[0]) << "chunk 1 was complete before chunk 2 began";
         } else {
-            EXPECT_FALSE(fs::exists(dir.file("disk/d.bin")));
+            EXPECT_FALSE(fs::exists(out / "d.bin"));
         }
-        EXPECT_EQ(ChunksOf(dir.path(), "d.bin").size(), c.sizes.size()) << "no chunk is deleted after an error";
+        EXPECT_EQ(ChunksOf(chunks, "d.bin").size(), c.sizes.size()) << "no chunk is deleted after an error";
         EXPECT_TRUE(host.messages.empty());
     }
 }
