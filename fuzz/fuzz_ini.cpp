@@ -19,16 +19,18 @@ using namespace tolvar;
 
 namespace {
 
-// One folder per fuzzing process, on a memory file system where there is one,
-// since every save syncs.
+// The folder for the file under test: TOLVAR_FUZZ_DIR when set (the run
+// script makes and removes one), else one per process. A memory file system
+// is best, since every save syncs.
 const std::filesystem::path& WorkFolder() {
     static const std::filesystem::path folder = [] {
+        if (const char* given = std::getenv("TOLVAR_FUZZ_DIR"); given && *given)
+            return std::filesystem::path(given);
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
         auto path = base / ("tolvar-fuzz-ini-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
-        std::atexit([] { std::filesystem::remove_all(WorkFolder()); });
         return path;
     }();
     return folder;

@@ -18,13 +18,16 @@ cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 mkdir -p "$build/artifacts"
+# fuzz_ini saves its file thousands of times a second: keep it in memory.
+scratch="$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/tolvar-fuzz.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
 status=0
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target: ${seconds}s =="
   log="$build/$target.log"
-  if ! UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$build/$target" -max_total_time="$seconds" \
+  if ! TOLVAR_FUZZ_DIR="$scratch" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$build/$target" -max_total_time="$seconds" \
       -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
       "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
     status=1
