@@ -116,7 +116,7 @@ std::size_t CopyStream::transferInKernel(std::size_t want) {
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(want), knownEnd_ - inputPos_));
     pending_ += n;
     inputPos_ += static_cast<std::int64_t>(n);
-    if (pending_ >= span_)
+    if (pending_ >= KernelSpan)
         flushKernelPending();
     return n;
 }

@@ -26,6 +26,10 @@ public:
     CopyStream& operator=(const CopyStream&) = delete;
 
     static constexpr std::size_t DefaultSpan = 1024 * 1024;
+    // A kernel-side copy needs no memory of ours, so it moves larger spans:
+    // fewer calls, while one span still copies in a few milliseconds (the
+    // longest a Cancel waits).
+    static constexpr std::size_t KernelSpan = 16 * 1024 * 1024;
 
     // The source is read front to back from its current position. Bytes taken
     // from the previous input are first written to the current output.
