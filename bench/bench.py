@@ -29,6 +29,7 @@ def run(cmd, cwd=None, stdout=None):
 
     GNU time measures from its own small process, so the peak RSS is the
     command's and not this interpreter's, which a child shares until exec."""
+    os.sync()  # no run pays for the write-back of the one before
     proc = subprocess.run([TIME, "-f", "@@ %e %U %S %M"] + cmd, cwd=cwd, stdout=stdout or subprocess.DEVNULL,
                           stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
     err = proc.stderr.decode(errors="replace")

@@ -50,8 +50,4 @@ public:
     virtual std::string thousandsSeparator() const { return ThousandsSeparator(); }
 };
 
-// The bar's position in whole percent of its maximum, 0 for an empty range;
-// exact over the whole 64-bit range.
-int ProgressPercent(const EngineHost& host);
-
 } // namespace tolvar

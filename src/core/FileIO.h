@@ -108,9 +108,9 @@ bool ForceDirectories(const std::string& path);
 bool SameFile(const std::string& a, const std::string& b);
 // Deletes a file; false when it could not be deleted.
 bool DeleteFile(const std::string& path);
-// Renames `from` onto `to`, replacing a file there, and makes the rename
-// durable. Throws on failure.
-void ReplaceFile(const std::string& from, const std::string& to);
+// Renames `from` onto `to`, replacing a file there; with `durable` the rename
+// itself is made durable too (the folder is synced). Throws on failure.
+void ReplaceFile(const std::string& from, const std::string& to, bool durable);
 // An absolute form of `path` (relative to the current folder), unchanged
 // when it already is absolute.
 std::string AbsolutePath(const std::string& path);

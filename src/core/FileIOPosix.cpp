@@ -286,10 +286,11 @@ void SyncFolderOf(const std::string& path) {
 
 } // namespace
 
-void ReplaceFile(const std::string& from, const std::string& to) {
+void ReplaceFile(const std::string& from, const std::string& to, bool durable) {
     if (::rename(from.c_str(), to.c_str()) != 0)
         ThrowSystemError(errno);
-    SyncFolderOf(to);
+    if (durable)
+        SyncFolderOf(to);
 }
 
 std::string AbsolutePath(const std::string& path) {

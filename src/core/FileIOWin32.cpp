@@ -216,8 +216,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 bool DeleteFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
-void ReplaceFile(const std::string& from, const std::string& to) {
-    if (!::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+void ReplaceFile(const std::string& from, const std::string& to, bool durable) {
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+    if (!::MoveFileExA(from.c_str(), to.c_str(), flags))
         ThrowLastError();
 }
 

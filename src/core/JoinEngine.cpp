@@ -48,7 +48,7 @@ public:
         if (durable)
             file_.sync();
         file_.close();
-        ReplaceFile(path_, target);
+        ReplaceFile(path_, target, durable);
         committed_ = true;
     }
     void discard() {
@@ -91,8 +91,9 @@ void CopyChunk(EngineHost& host, CopyStream& stream, const std::string& chunkPat
     chunk.adviseSequential();
     stream.setInput(&chunk);
     for (;;) {
-        host.setStatus({Status::Kind::JoiningFileBlock, "", state.count, ProgressPercent(host), host.progressMaximum()});
-        host.setProgressPosition(host.progressPosition() + static_cast<std::int64_t>(JoinBlock));
+        const std::int64_t position = host.progressPosition();
+        host.setStatus({Status::Kind::JoiningFileBlock, "", state.count, position, host.progressMaximum()});
+        host.setProgressPosition(position + static_cast<std::int64_t>(JoinBlock));
         const std::size_t n = stream.transfer(JoinBlock);
         state.total += static_cast<std::int64_t>(n);
         host.processEvents();

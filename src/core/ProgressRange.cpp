@@ -1,6 +1,5 @@
 #include "ProgressRange.h"
 
-#include "EngineHost.h"
 #include "Error.h"
 
 #include <algorithm>
@@ -37,10 +36,6 @@ int ProgressRange::PercentOf(std::int64_t position, std::int64_t maximum) {
     while (p > 0 && p * q + (p * r + 99) / 100 > pos)
         --p;
     return p;
-}
-
-int ProgressPercent(const EngineHost& host) {
-    return ProgressRange::PercentOf(host.progressPosition(), host.progressMaximum());
 }
 
 } // namespace tolvar

@@ -38,8 +38,9 @@ bool AskForDisk(EngineHost& host, std::int64_t chunk) {
 void CopyChunk(EngineHost& host, CopyStream& stream, std::int64_t counter, std::int64_t chunkBytes) {
     std::int64_t inChunk = 0;
     for (;;) {
-        host.setStatus({Status::Kind::CreatingFileBlock, "", counter, ProgressPercent(host), host.progressMaximum()});
-        host.setProgressPosition(host.progressPosition() + static_cast<std::int64_t>(SplitBlock));
+        const std::int64_t position = host.progressPosition();
+        host.setStatus({Status::Kind::CreatingFileBlock, "", counter, position, host.progressMaximum()});
+        host.setProgressPosition(position + static_cast<std::int64_t>(SplitBlock));
         // Never past the chunk's end, even if the system hands out odd-sized reads.
         const auto want = static_cast<std::size_t>(std::min<std::int64_t>(SplitBlock, chunkBytes - inChunk));
         const std::size_t n = stream.transfer(want);

@@ -1,5 +1,6 @@
 #include "Status.h"
 
+#include "ProgressRange.h"
 #include "TextRules.h"
 
 #include <string>
@@ -9,7 +10,7 @@ namespace tolvar {
 namespace {
 
 std::string withBlock(const char* verb, const Status& s, std::string_view separator) {
-    return std::string(verb) + " file #" + std::to_string(s.number) + " (" + std::to_string(s.percent) + "% of " +
+    return std::string(verb) + " file #" + std::to_string(s.number) + " (" + std::to_string(s.percent()) + "% of " +
            FormatKB(s.maxBytes, separator) + " KB)...";
 }
 
@@ -18,6 +19,8 @@ std::string chunkOnly(const char* verb, const Status& s) {
 }
 
 } // namespace
+
+int Status::percent() const { return ProgressRange::PercentOf(position, maxBytes); }
 
 std::string Status::format(std::string_view thousandsSeparator) const {
     switch (kind) {

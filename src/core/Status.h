@@ -19,10 +19,11 @@ struct Status {
     Kind kind = Kind::Plain;
     const char* text = "";   // for Plain: a string with static lifetime
     std::int64_t number = 0; // chunk number or count
-    int percent = 0;
-    std::int64_t maxBytes = 0; // the bar's maximum, shown in KB
+    std::int64_t position = 0; // the bar's position before the block
+    std::int64_t maxBytes = 0; // the bar's maximum, shown in KB; the percentage is position of it
 
     static Status plain(const char* t) { return {Kind::Plain, t, 0, 0, 0}; }
+    int percent() const;
     std::string format(std::string_view thousandsSeparator) const;
 };
 

@@ -106,7 +106,7 @@ TEST(Status, Texts) {
 
     s.kind = Status::Kind::CreatingFileBlock;
     s.number = 1;
-    s.percent = 40;
+    s.position = 1000;
     s.maxBytes = 2500;
     EXPECT_EQ(s.format(","), "Creating file #1 (40% of 2 KB)...");
 
@@ -116,14 +116,14 @@ TEST(Status, Texts) {
 
     s.kind = Status::Kind::JoiningFileBlock;
     s.number = 2;
-    s.percent = 100;
     s.maxBytes = 1413 * 1024;
+    s.position = s.maxBytes;
     EXPECT_EQ(s.format(","), "Joining file #2 (100% of 1,413 KB)...");
     EXPECT_EQ(s.format("."), "Joining file #2 (100% of 1.413 KB)...");
 
     s.kind = Status::Kind::CreatingFileBlock;
     s.number = 65535;
-    s.percent = 0;
+    s.position = 0;
     s.maxBytes = std::int64_t{5} << 30; // a 5 GiB source
     EXPECT_EQ(s.format(","), "Creating file #65535 (0% of 5,242,880 KB)...");
 

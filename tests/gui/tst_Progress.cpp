@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(window.thousandsSeparator(), ToCore(separator));
         int hookCalls = 0;
         TFormProgress::setEventsHook([&](TFormProgress&) { ++hookCalls; });
-        window.setStatus({Status::Kind::JoiningFileBlock, "", 2, 40, 1413 * 1024});
+        window.setStatus({Status::Kind::JoiningFileBlock, "", 2, 578765, 1413 * 1024}); // 40.00003%
         window.processEvents(); // the first call of a run always draws
         QTEST(window.txtProgress->text(), "shown");
         window.setStatus(Status::plain("Creating batch file..."));
