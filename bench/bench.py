@@ -164,15 +164,22 @@ def bench_memory(tool, work, sizes_mib):
     for size in sizes_mib:
         source = os.path.join(work, f"mem-{size}.img")
         make_file(source, size * MIB, sparse=True)
+        # Both tools read the holes from the page cache, so neither pays for filling it.
+        subprocess.run(["cat", source], stdout=subprocess.DEVNULL, check=True)
         out = os.path.join(work, "mem")
         drop(out)
         s = run([tool, "split", source, "-d", out, "-s", "28800", "-q"])
+        peer_out = os.path.join(work, "mem-peer")
+        drop(peer_out)
+        p = run(["split", "-b", "28800K", "-d", "-a", "3", "--numeric-suffixes=1", source,
+                 os.path.join(peer_out, os.path.basename(source) + ".")])
+        shutil.rmtree(peer_out)
         first = os.path.join(out, chunk_names(out, os.path.basename(source))[0])
         joined = os.path.join(work, "mem-joined")
         drop(joined)
         j = run([tool, "join", first, "-d", joined, "-q"])
         cmp(source, os.path.join(joined, os.path.basename(source)))
-        rows.append((size, s, j))
+        rows.append((size, s, j, p))
         shutil.rmtree(out)
         shutil.rmtree(joined)
         os.remove(source)
@@ -226,11 +233,12 @@ def main():
         print(f"({gui_bench} not built: no window engine path case)")
 
     print()
-    print("peak RSS of tolvar-split (sparse source, 28800 KiB chunks):")
-    for size, s, j in bench_memory(tool, work, [100, args.big_mib]):
-        per_gib = s[0] / (size / 1024)
+    print("peak RSS of tolvar-split (sparse source, 28800 KiB chunks; split(1) on the same file for scale):")
+    for size, s, j, p in bench_memory(tool, work, [100, args.big_mib]):
+        gib = size / 1024
         print(f"  {size:>6} MiB: split {s[2] / 1024:5.1f} MiB, join {j[2] / 1024:5.1f} MiB; "
-              f"split {s[0]:.2f} s ({per_gib:.2f} s/GiB), join {j[0]:.2f} s; cmp identical")
+              f"split {s[0]:.2f} s ({s[0] / gib:.2f} s/GiB, split(1) {p[0] / gib:.2f} s/GiB), "
+              f"join {j[0]:.2f} s ({j[0] / gib:.2f} s/GiB); cmp identical")
     latency, code, left = bench_cancel(tool, work, source)
     print(f"cancel: SIGINT mid-split ended the process in {latency * 1000:.0f} ms, exit {code}, "
           f"{left} chunk files left")
