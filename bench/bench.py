@@ -10,12 +10,12 @@ peak resident memory of each run.
 """
 import argparse
 import os
-import resource
 import shutil
 import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 MIB = 1024 * 1024
@@ -134,29 +134,48 @@ def bench_split_join(tool, work, source, kib, runs):
     return [split_case, join_case]
 
 
+def run_window(cmd):
+    """Runs the window bench; returns (process run, engine-only run) as run() does."""
+    with tempfile.TemporaryFile("w+") as out:
+        whole = run(cmd, stdout=out)
+        out.seek(0)
+        fields = [line.split() for line in out if line.startswith("engine ")][-1]
+    return whole, (float(fields[1]), float(fields[2]), whole[2])
+
+
 def bench_window(tool, gui_bench, work, source, runs):
-    """The engines driven by the real progress window (offscreen) against the command line."""
+    """The engines driven by the real progress window (offscreen) against the command line:
+    the whole process, and the engine run alone (without Qt's start-up)."""
     gui = ["env", "QT_QPA_PLATFORM=offscreen", gui_bench]
     name = os.path.basename(source)
     split_case = Case("window split 1413 KiB vs command line")
     join_case = Case("window join 1413 KiB vs command line")
+    split_engine = Case("  engine run alone (split)")
+    join_engine = Case("  engine run alone (join)")
     chunks = os.path.join(work, "win-chunks")
     joined = os.path.join(work, "win-joined")
     for i in range(runs + 1):
         for mine in ((True, False) if i % 2 == 0 else (False, True)):
             drop(chunks)
-            r = run(gui + ["split", source, chunks, "1413"] if mine else
-                    [tool, "split", source, "-d", chunks, "-s", "1413", "-q"])
+            if mine:
+                r, engine = run_window(gui + ["split", source, chunks, "1413"])
+            else:
+                r = engine = run([tool, "split", source, "-d", chunks, "-s", "1413", "-q"])
             if i:
                 (split_case.ours if mine else split_case.peer).append(r)
+                (split_engine.ours if mine else split_engine.peer).append(engine)
         first = os.path.join(chunks, chunk_names(chunks, name)[0])
         for mine in ((True, False) if i % 2 == 0 else (False, True)):
             drop(joined)
-            r = run(gui + ["join", first, joined] if mine else [tool, "join", first, "-d", joined, "-q"])
+            if mine:
+                r, engine = run_window(gui + ["join", first, joined])
+            else:
+                r = engine = run([tool, "join", first, "-d", joined, "-q"])
             cmp(source, os.path.join(joined, name))
             if i:
                 (join_case.ours if mine else join_case.peer).append(r)
-    return [split_case, join_case]
+                (join_engine.ours if mine else join_engine.peer).append(engine)
+    return [split_case, split_engine, join_case, join_engine]
 
 
 def bench_memory(tool, work, sizes_mib):

@@ -1,6 +1,8 @@
 // Runs one split or join through the desktop application's progress window,
 // as the Run command does, for the benchmark to compare with the command
 // line. Its one message box (the outcome) is answered without a screen.
+// It prints the engine run's own wall and CPU seconds ("engine WALL CPU"), so
+// that the benchmark can tell the window's per-block cost from Qt's start-up.
 //
 //   tolvar-gui-bench split SOURCE DEST_FOLDER CHUNK_KB
 //   tolvar-gui-bench join FIRST_CHUNK DEST_FOLDER
@@ -11,7 +13,9 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 using namespace tolvar;
@@ -27,6 +31,8 @@ int main(int argc, char** argv) {
     gui::MessageBoxes::setHandler([](const gui::MessageRecord&) { return MessageAnswer::Ok; });
     gui::ShowProgress();
     int status = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     try {
         RunResult result;
         if (split) {
@@ -43,6 +49,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         status = 1;
     }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     gui::CloseProgress();
+    std::printf("engine %.4f %.4f\n", wall, cpu);
     return status;
 }
