@@ -178,29 +178,37 @@ def bench_window(tool, gui_bench, work, source, runs):
     return [split_case, split_engine, join_case, join_engine]
 
 
-def bench_memory(tool, work, sizes_mib):
+def bench_memory(tool, work, sizes_mib, runs=3):
+    """Peak RSS and throughput on sparse files, ours and split(1) alternately, each output
+    removed before the next run so that every run starts with the same page cache."""
     rows = []
     for size in sizes_mib:
         source = os.path.join(work, f"mem-{size}.img")
         make_file(source, size * MIB, sparse=True)
         # Both tools read the holes from the page cache, so neither pays for filling it.
         subprocess.run(["cat", source], stdout=subprocess.DEVNULL, check=True)
-        out = os.path.join(work, "mem")
-        drop(out)
-        s = run([tool, "split", source, "-d", out, "-s", "28800", "-q"])
-        peer_out = os.path.join(work, "mem-peer")
-        drop(peer_out)
-        p = run(["split", "-b", "28800K", "-d", "-a", "3", "--numeric-suffixes=1", source,
-                 os.path.join(peer_out, os.path.basename(source) + ".")])
-        shutil.rmtree(peer_out)
-        first = os.path.join(out, chunk_names(out, os.path.basename(source))[0])
-        joined = os.path.join(work, "mem-joined")
-        drop(joined)
-        j = run([tool, "join", first, "-d", joined, "-q"])
-        cmp(source, os.path.join(joined, os.path.basename(source)))
-        rows.append((size, s, j, p))
-        shutil.rmtree(out)
-        shutil.rmtree(joined)
+        name = os.path.basename(source)
+        out, peer_out, joined = (os.path.join(work, d) for d in ("mem", "mem-peer", "mem-joined"))
+        ours, peer, joins = [], [], []
+        for i in range(runs):
+            for mine in ((True, False) if i % 2 == 0 else (False, True)):
+                if mine:
+                    drop(out)
+                    ours.append(run([tool, "split", source, "-d", out, "-s", "28800", "-q"]))
+                    drop(joined)
+                    joins.append(run([tool, "join", os.path.join(out, chunk_names(out, name)[0]), "-d", joined,
+                                      "-q"]))
+                    cmp(source, os.path.join(joined, name))
+                    shutil.rmtree(out)
+                    shutil.rmtree(joined)
+                else:
+                    drop(peer_out)
+                    peer.append(run(["split", "-b", "28800K", "-d", "-a", "3", "--numeric-suffixes=1", source,
+                                     os.path.join(peer_out, name + ".")]))
+                    shutil.rmtree(peer_out)
+        med = lambda rs, k: statistics.median(r[k] for r in rs)
+        rows.append((size, (med(ours, 0), max(r[2] for r in ours)), (med(joins, 0), max(r[2] for r in joins)),
+                     med(peer, 0)))
         os.remove(source)
     return rows
 
@@ -252,12 +260,12 @@ def main():
         print(f"({gui_bench} not built: no window engine path case)")
 
     print()
-    print("peak RSS of tolvar-split (sparse source, 28800 KiB chunks; split(1) on the same file for scale):")
-    for size, s, j, p in bench_memory(tool, work, [100, args.big_mib]):
+    print("sparse sources, 28800 KiB chunks (medians of 3; split(1) on the same file for scale):")
+    for size, (split_s, split_rss), (join_s, join_rss), peer_s in bench_memory(tool, work, [100, args.big_mib]):
         gib = size / 1024
-        print(f"  {size:>6} MiB: split {s[2] / 1024:5.1f} MiB, join {j[2] / 1024:5.1f} MiB; "
-              f"split {s[0]:.2f} s ({s[0] / gib:.2f} s/GiB, split(1) {p[0] / gib:.2f} s/GiB), "
-              f"join {j[0]:.2f} s ({j[0] / gib:.2f} s/GiB); cmp identical")
+        print(f"  {size:>6} MiB: peak RSS split {split_rss / 1024:4.1f} MiB, join {join_rss / 1024:4.1f} MiB; "
+              f"split {split_s / gib:.2f} s/GiB (split(1) {peer_s / gib:.2f}), join {join_s / gib:.2f} s/GiB; "
+              f"cmp identical")
     latency, code, left = bench_cancel(tool, work, source)
     print(f"cancel: SIGINT mid-split ended the process in {latency * 1000:.0f} ms, exit {code}, "
           f"{left} chunk files left")

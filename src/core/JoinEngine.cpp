@@ -5,7 +5,6 @@
 #include "FileIO.h"
 #include "TextRules.h"
 
-#include <optional>
 #include <random>
 
 namespace tolvar {
