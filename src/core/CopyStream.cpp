@@ -44,7 +44,7 @@ void CopyStream::setInput(InputFile* input) {
         kernel_ = !input_->isSparse();
     readPos_ = filled_ = flushed_ = 0;
     inputPos_ = 0;
-    knownEnd_ = 0;
+    knownEnd_ = input_ ? input_->sizeAtOpen() : 0;
     copiedAny_ = false;
 }
 

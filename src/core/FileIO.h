@@ -40,10 +40,12 @@ public:
 
     bool isOpen() const;
     std::int64_t size() const; // throws
-    // True when the file system stores fewer bytes than the size (holes),
-    // where a kernel-side copy fills every hole page by page and is far
-    // slower than reading the zeros.
-    bool isSparse() const;
+    // True when, at the open, the file system stored fewer bytes than the
+    // size (holes), where a kernel-side copy fills every hole page by page and
+    // is far slower than reading the zeros.
+    bool isSparse() const { return sparse_; }
+    // The size when the file was opened (size() asks again).
+    std::int64_t sizeAtOpen() const { return sizeAtOpen_; }
     // Reads up to `count` bytes; returns the bytes read, 0 at the end.
     std::size_t read(void* buffer, std::size_t count); // throws
     // Moves the read position `count` bytes on, without reading them.
@@ -56,6 +58,8 @@ public:
 private:
     NativeHandle handle_{};
     bool open_ = false;
+    std::int64_t sizeAtOpen_ = 0;
+    bool sparse_ = false;
 };
 
 // A file created anew (an existing one is replaced), opened for writing while

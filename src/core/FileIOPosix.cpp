@@ -47,10 +47,7 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
 // Only regular files are byte streams with a size here: a folder is refused
 // as the platform's file open refuses it, and a pipe or socket would block
 // the run or has no size.
-bool IsRegularHandle(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
+bool IsRegular(const struct stat& st) { return S_ISREG(st.st_mode); }
 
 } // namespace
 
@@ -64,29 +61,35 @@ void ThrowSystemError(int systemError) {
 // ---- InputFile ----
 
 InputFile::InputFile(const std::string& path) {
-    // Non-blocking only for the open itself, so that a named pipe cannot hang it.
+    // Non-blocking, so that a named pipe cannot hang the open; for a regular
+    // file the flag changes nothing, so it stays.
     const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         ThrowSystemError(errno);
-    if (!IsRegularHandle(fd)) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !IsRegular(st)) {
         ::close(fd);
         ThrowFileError(5);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     handle_ = fd;
     open_ = true;
+    sizeAtOpen_ = static_cast<std::int64_t>(st.st_size);
+    sparse_ = static_cast<std::int64_t>(st.st_blocks) * 512 < sizeAtOpen_;
 }
 
 InputFile::~InputFile() { close(); }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), open_(std::exchange(other.open_, false)) {}
+    : handle_(std::exchange(other.handle_, -1)), open_(std::exchange(other.open_, false)),
+      sizeAtOpen_(other.sizeAtOpen_), sparse_(other.sparse_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this != &other) {
         close();
         handle_ = std::exchange(other.handle_, -1);
         open_ = std::exchange(other.open_, false);
+        sizeAtOpen_ = other.sizeAtOpen_;
+        sparse_ = other.sparse_;
     }
     return *this;
 }
@@ -98,11 +101,6 @@ std::int64_t InputFile::size() const {
     if (::fstat(handle_, &st) != 0)
         ThrowSystemError(errno);
     return static_cast<std::int64_t>(st.st_size);
-}
-
-bool InputFile::isSparse() const {
-    struct stat st {};
-    return ::fstat(handle_, &st) == 0 && static_cast<std::int64_t>(st.st_blocks) * 512 < st.st_size;
 }
 
 std::size_t InputFile::read(void* buffer, std::size_t count) {
@@ -235,7 +233,7 @@ std::int64_t ProbeFileSize(const std::string& path) {
         return -1;
     struct stat st {};
     std::int64_t size = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    if (::fstat(fd, &st) == 0 && IsRegular(st))
         size = static_cast<std::int64_t>(st.st_size);
     ::close(fd);
     return size;

@@ -46,18 +46,25 @@ InputFile::InputFile(const std::string& path) {
         ThrowLastError();
     handle_ = h;
     open_ = true;
+    LARGE_INTEGER size;
+    BY_HANDLE_FILE_INFORMATION info;
+    sizeAtOpen_ = ::GetFileSizeEx(h, &size) ? size.QuadPart : 0;
+    sparse_ = ::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE);
 }
 
 InputFile::~InputFile() { close(); }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), open_(std::exchange(other.open_, false)) {}
+    : handle_(std::exchange(other.handle_, nullptr)), open_(std::exchange(other.open_, false)),
+      sizeAtOpen_(other.sizeAtOpen_), sparse_(other.sparse_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this != &other) {
         close();
         handle_ = std::exchange(other.handle_, nullptr);
         open_ = std::exchange(other.open_, false);
+        sizeAtOpen_ = other.sizeAtOpen_;
+        sparse_ = other.sparse_;
     }
     return *this;
 }
@@ -69,11 +76,6 @@ std::int64_t InputFile::size() const {
     if (!::GetFileSizeEx(handle_, &size))
         ThrowLastError();
     return size.QuadPart;
-}
-
-bool InputFile::isSparse() const {
-    BY_HANDLE_FILE_INFORMATION info;
-    return ::GetFileInformationByHandle(handle_, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE);
 }
 
 std::size_t InputFile::read(void* buffer, std::size_t count) {

@@ -81,12 +81,27 @@ struct JoinState {
     std::vector<std::string> fileList;
 };
 
+// Opens a chunk and gives its size to the bar as its maximum. The one open
+// serves as the size probe too, which saves a chunk's worth of system calls;
+// a chunk that cannot be opened shows as the probe's -1 would, refused by the
+// bar.
+InputFile OpenChunk(EngineHost& host, const std::string& chunkPath) {
+    InputFile chunk;
+    try {
+        chunk = InputFile(chunkPath);
+    } catch (const Error&) {
+        host.setProgressMaximum(-1);
+        throw;
+    }
+    host.setProgressMaximum(chunk.sizeAtOpen());
+    return chunk;
+}
+
 // Copies one chunk onto the end of the output, block by block as reported.
 void CopyChunk(EngineHost& host, CopyStream& stream, const std::string& chunkPath, JoinState& state) {
     host.setStatus({Status::Kind::JoiningFile, "", state.count, 0, 0});
     host.setProgressPosition(0);
-    host.setProgressMaximum(ProbeFileSize(chunkPath)); // a chunk that cannot be opened is refused here
-    InputFile chunk(chunkPath);
+    InputFile chunk = OpenChunk(host, chunkPath);
     chunk.adviseSequential();
     stream.setInput(&chunk);
     for (;;) {
