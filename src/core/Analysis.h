@@ -28,8 +28,8 @@ struct JoinCensus {
     std::int64_t chunkCount = 0;
     std::int64_t totalBytes = 0;
 
-    std::string chunkCountText() const;                      // "%d files"
-    std::string fileSizeText(const std::string& sep) const;  // "%1.0n KB"
+    std::string chunkCountText() const;                     // "%d files"
+    std::string fileSizeText(const std::string& sep) const; // "%1.0n KB"
 };
 JoinCensus CensusJoin(const std::string& firstChunk, const PathRules& rules = PathRules::native());
 

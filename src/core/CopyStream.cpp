@@ -25,8 +25,8 @@ void FreeBuffer(unsigned char* p) {
 } // namespace
 
 CopyStream::CopyStream(std::size_t spanBytes, Method method)
-    : span_(std::max<std::size_t>(spanBytes, 4096)), buffer_(nullptr, &FreeBuffer),
-      method_(method), kernel_(method == Method::Auto) {}
+    : span_(std::max<std::size_t>(spanBytes, 4096)), buffer_(nullptr, &FreeBuffer), method_(method),
+      kernel_(method == Method::Auto) {}
 
 CopyStream::~CopyStream() = default;
 
@@ -113,7 +113,8 @@ std::size_t CopyStream::transferInKernel(std::size_t want) {
         knownEnd_ = input_->size(); // the source may have grown
     if (inputPos_ >= knownEnd_)
         return 0;
-    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(want), knownEnd_ - inputPos_));
+    const auto n =
+        static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(want), knownEnd_ - inputPos_));
     pending_ += n;
     inputPos_ += static_cast<std::int64_t>(n);
     if (pending_ >= KernelSpan)

@@ -11,8 +11,7 @@ namespace tolvar {
 // found", 101 "Disk full", ... or an errno), 0 otherwise.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message, int code = 0)
-        : std::runtime_error(message), code_(code) {}
+    explicit Error(const std::string& message, int code = 0) : std::runtime_error(message), code_(code) {}
     int code() const noexcept { return code_; }
 
 private:

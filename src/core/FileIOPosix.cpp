@@ -18,21 +18,26 @@ namespace {
 // reported as "I/O error <errno>" so that no two causes share a text.
 int MappedCode(int err) {
     switch (err) {
-    case ENOENT: return 2;
+    case ENOENT:
+        return 2;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case EINVAL: return 3;
+    case EINVAL:
+        return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+        return 4;
     case EACCES:
     case EPERM:
-    case EROFS: return 5;
+    case EROFS:
+        return 5;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
         return 101;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -47,7 +52,9 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
 // Only regular files are byte streams with a size here: a folder is refused
 // as the platform's file open refuses it, and a pipe or socket would block
 // the run or has no size.
-bool IsRegular(const struct stat& st) { return S_ISREG(st.st_mode); }
+bool IsRegular(const struct stat& st) {
+    return S_ISREG(st.st_mode);
+}
 
 } // namespace
 
@@ -77,7 +84,9 @@ InputFile::InputFile(const std::string& path) {
     sparse_ = static_cast<std::int64_t>(st.st_blocks) * 512 < sizeAtOpen_;
 }
 
-InputFile::~InputFile() { close(); }
+InputFile::~InputFile() {
+    close();
+}
 
 InputFile::InputFile(InputFile&& other) noexcept
     : handle_(std::exchange(other.handle_, -1)), open_(std::exchange(other.open_, false)),
@@ -94,7 +103,9 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     return *this;
 }
 
-bool InputFile::isOpen() const { return open_; }
+bool InputFile::isOpen() const {
+    return open_;
+}
 
 std::int64_t InputFile::size() const {
     struct stat st {};
@@ -161,7 +172,9 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     return *this;
 }
 
-bool OutputFile::isOpen() const { return open_; }
+bool OutputFile::isOpen() const {
+    return open_;
+}
 
 void OutputFile::write(const void* data, std::size_t count) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -204,7 +217,8 @@ std::optional<std::size_t> KernelCopy(InputFile& input, OutputFile& output, std:
         if (n >= 0)
             return static_cast<std::size_t>(n);
         switch (errno) {
-        case EINTR: continue;
+        case EINTR:
+            continue;
         // No kernel copy between these files (old kernel, different file
         // systems, special files): the caller reads and writes instead.
         case ENOSYS:
@@ -213,8 +227,10 @@ std::optional<std::size_t> KernelCopy(InputFile& input, OutputFile& output, std:
         case EOPNOTSUPP:
         case EBADF:
         case ETXTBSY:
-        case EPERM: return std::nullopt;
-        default: ThrowSystemError(errno);
+        case EPERM:
+            return std::nullopt;
+        default:
+            ThrowSystemError(errno);
         }
     }
 #else

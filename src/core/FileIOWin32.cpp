@@ -21,8 +21,10 @@ constexpr DWORD ShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 int MappedCode(DWORD err) {
     switch (err) {
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_FULL: return 101;
-    default: return static_cast<int>(err);
+    case ERROR_DISK_FULL:
+        return 101;
+    default:
+        return static_cast<int>(err);
     }
 }
 
@@ -33,9 +35,13 @@ bool IsFolder(const std::string& path) {
 
 } // namespace
 
-void ThrowSystemError(int systemError) { ThrowFileError(MappedCode(static_cast<DWORD>(systemError))); }
+void ThrowSystemError(int systemError) {
+    ThrowFileError(MappedCode(static_cast<DWORD>(systemError)));
+}
 
-[[noreturn]] static void ThrowLastError() { ThrowSystemError(static_cast<int>(::GetLastError())); }
+[[noreturn]] static void ThrowLastError() {
+    ThrowSystemError(static_cast<int>(::GetLastError()));
+}
 
 // ---- InputFile ----
 
@@ -52,7 +58,9 @@ InputFile::InputFile(const std::string& path) {
     sparse_ = ::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE);
 }
 
-InputFile::~InputFile() { close(); }
+InputFile::~InputFile() {
+    close();
+}
 
 InputFile::InputFile(InputFile&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)), open_(std::exchange(other.open_, false)),
@@ -69,7 +77,9 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     return *this;
 }
 
-bool InputFile::isOpen() const { return open_; }
+bool InputFile::isOpen() const {
+    return open_;
+}
 
 std::int64_t InputFile::size() const {
     LARGE_INTEGER size;
@@ -132,7 +142,9 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     return *this;
 }
 
-bool OutputFile::isOpen() const { return open_; }
+bool OutputFile::isOpen() const {
+    return open_;
+}
 
 void OutputFile::write(const void* data, std::size_t count) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -164,13 +176,15 @@ void OutputFile::close() {
 
 // Windows offers no stream-to-stream copy between open handles: the caller
 // reads and writes.
-std::optional<std::size_t> KernelCopy(InputFile&, OutputFile&, std::size_t) { return std::nullopt; }
+std::optional<std::size_t> KernelCopy(InputFile&, OutputFile&, std::size_t) {
+    return std::nullopt;
+}
 
 // ---- Whole-file operations ----
 
 std::int64_t ProbeFileSize(const std::string& path) {
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, ShareReadWrite, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, ShareReadWrite, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return -1;
     LARGE_INTEGER size;
@@ -184,7 +198,9 @@ bool FileExists(const std::string& path) {
     return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool DirectoryExists(const std::string& path) { return !path.empty() && IsFolder(path); }
+bool DirectoryExists(const std::string& path) {
+    return !path.empty() && IsFolder(path);
+}
 
 bool ForceDirectories(const std::string& path) {
     if (path.empty())
@@ -216,7 +232,9 @@ bool SameFile(const std::string& a, const std::string& b) {
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-bool DeleteFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+bool DeleteFile(const std::string& path) {
+    return ::DeleteFileA(path.c_str()) != 0;
+}
 
 void ReplaceFile(const std::string& from, const std::string& to, bool durable) {
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);

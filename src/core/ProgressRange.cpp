@@ -18,7 +18,9 @@ void ProgressRange::setPosition(std::int64_t pos) {
     pos_ = std::clamp<std::int64_t>(pos, 0, max_);
 }
 
-int ProgressRange::percent() const { return PercentOf(pos_, max_); }
+int ProgressRange::percent() const {
+    return PercentOf(pos_, max_);
+}
 
 int ProgressRange::PercentOf(std::int64_t position, std::int64_t maximum) {
     if (maximum <= 0 || position <= 0)

@@ -23,8 +23,8 @@ struct Settings {
     int top = 103;
     std::string fileToSplit;
     std::string destFolderSplit;
-    int chunk = Chunk1440;     // the checked radio button's code, 0..4
-    int chunkSize = 1440;      // spinner value in KB (kept 32..28800)
+    int chunk = Chunk1440; // the checked radio button's code, 0..4
+    int chunkSize = 1440;  // spinner value in KB (kept 32..28800)
     bool createBatch = false;
     bool paddedZero = true;
     std::string fileToJoin;

@@ -27,9 +27,8 @@ void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks) {
 }
 
 bool AskForDisk(EngineHost& host, std::int64_t chunk) {
-    const auto answer =
-        host.showMessage("Insert disk #" + std::to_string(chunk) + " to floppy drive then press OK.", "Information",
-                         MessageIcon::Information, MessageButtons::OkCancel);
+    const auto answer = host.showMessage("Insert disk #" + std::to_string(chunk) + " to floppy drive then press OK.",
+                                         "Information", MessageIcon::Information, MessageButtons::OkCancel);
     return answer == MessageAnswer::Ok;
 }
 

@@ -20,7 +20,9 @@ std::string chunkOnly(const char* verb, const Status& s) {
 
 } // namespace
 
-int Status::percent() const { return ProgressRange::PercentOf(position, maxBytes); }
+int Status::percent() const {
+    return ProgressRange::PercentOf(position, maxBytes);
+}
 
 std::string Status::format(std::string_view thousandsSeparator) const {
     switch (kind) {

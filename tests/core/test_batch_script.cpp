@@ -29,9 +29,9 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST(BatchScript, ThreeChunksOnAHardDiskGiveTheseBytes) {
     TempDir dir;
-    const auto path = CreateBatchFile(Request("/data/bigfile.zip", dir.path().string()),
-                                      {dir.file("bigfile.zip.001"), dir.file("bigfile.zip.002"),
-                                       dir.file("bigfile.zip.003")});
+    const auto path =
+        CreateBatchFile(Request("/data/bigfile.zip", dir.path().string()),
+                        {dir.file("bigfile.zip.001"), dir.file("bigfile.zip.002"), dir.file("bigfile.zip.003")});
     EXPECT_EQ(path, dir.file("bigfile.zip.bat"));
     EXPECT_EQ(ReadFile(path), Joined({"@ECHO OFF",
                                       "",

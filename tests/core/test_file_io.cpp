@@ -29,18 +29,22 @@ std::string SystemErrorText(int err) {
 } // namespace
 
 TEST(FileErrors, TextsByCode) {
-    const std::pair<int, const char*> codes[] = {
-        {2, "File not found"},        {3, "Invalid filename"}, {4, "Too many open files"},
-        {5, "File access denied"},    {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {32, "I/O error 32"}};
+    const std::pair<int, const char*> codes[] = {{2, "File not found"},
+                                                 {3, "Invalid filename"},
+                                                 {4, "Too many open files"},
+                                                 {5, "File access denied"},
+                                                 {100, "Read beyond end of file"},
+                                                 {101, "Disk full"},
+                                                 {106, "Invalid numeric input"},
+                                                 {32, "I/O error 32"}};
     for (const auto& [code, text] : codes)
         EXPECT_EQ(FileErrorText(code), text);
 
     const std::pair<int, const char*> errnos[] = {
-        {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"},   {ENAMETOOLONG, "Invalid filename"},
-        {EINVAL, "Invalid filename"},    {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
-        {EACCES, "File access denied"},  {EPERM, "File access denied"},   {EROFS, "File access denied"},
-        {ENOSPC, "Disk full"},           {EDQUOT, "Disk full"},           {EIO, "I/O error 5"},
+        {ENOENT, "File not found"},     {ENOTDIR, "Invalid filename"},   {ENAMETOOLONG, "Invalid filename"},
+        {EINVAL, "Invalid filename"},   {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
+        {EACCES, "File access denied"}, {EPERM, "File access denied"},   {EROFS, "File access denied"},
+        {ENOSPC, "Disk full"},          {EDQUOT, "Disk full"},           {EIO, "I/O error 5"},
         {EISDIR, "I/O error 21"}};
     for (const auto& [err, text] : errnos)
         EXPECT_EQ(SystemErrorText(err), text) << err;

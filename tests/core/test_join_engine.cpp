@@ -55,8 +55,7 @@ TEST(JoinFiles, BlockPercentagesOfOneChunk) {
         RecordingHost host;
         JoinFiles(Request(dir, "d.zip.001"), host);
         EXPECT_EQ(Percents(host, "Joining file #1 ("), c.percents) << c.size;
-        EXPECT_EQ(host.statusesStartingWith("Joining file #1 (").front(),
-                  "Joining file #1 (0% of " + c.kb + " KB)...");
+        EXPECT_EQ(host.statusesStartingWith("Joining file #1 (").front(), "Joining file #1 (0% of " + c.kb + " KB)...");
     }
 }
 
@@ -189,9 +188,9 @@ TEST(JoinFiles, ErrorsInTheFirstAndInALaterChunk) {
     };
     const std::string chunk1 = Pattern(3000, 7);
     const Case cases[] = {
-        {1, false, ""},                   // error in the first chunk: nothing is kept
-        {2, false, chunk1},               // later chunk, no file before: the partial output is kept
-        {2, true, "the original"},        // later chunk, a file before: it stays as it was
+        {1, false, ""},            // error in the first chunk: nothing is kept
+        {2, false, chunk1},        // later chunk, no file before: the partial output is kept
+        {2, true, "the original"}, // later chunk, a file before: it stays as it was
     };
     for (const auto& c : cases) {
         TempDir dir;

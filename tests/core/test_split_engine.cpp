@@ -56,8 +56,8 @@ TEST(SplitFile, ChunkCountsAtTheChunkBoundary) {
         std::vector<std::size_t> chunks;
     };
     const Case cases[] = {
-        {0, {0}},                     // an empty source makes one empty chunk
-        {65536, {32768, 32768}},      // no third, empty chunk
+        {0, {0}},                // an empty source makes one empty chunk
+        {65536, {32768, 32768}}, // no third, empty chunk
         {65537, {32768, 32768, 1}},
         {32767, {32767}},
     };
@@ -84,7 +84,8 @@ TEST(SplitFile, EmptySourceShowsZeroPercent) {
     WriteFile(dir.file("big.bin"), "");
     RecordingHost host;
     SplitFile(Request(dir), host);
-    EXPECT_EQ(host.statusesStartingWith("Creating file #1 ("), std::vector<std::string>{"Creating file #1 (0% of 0 KB)..."});
+    EXPECT_EQ(host.statusesStartingWith("Creating file #1 ("),
+              std::vector<std::string>{"Creating file #1 (0% of 0 KB)..."});
 }
 
 TEST(SplitFile, PlainStyleAndOverwrite) {
