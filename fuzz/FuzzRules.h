@@ -21,12 +21,9 @@ inline bool ShiftJisLeadByte(unsigned char c) {
 // Windows with a double-byte code page.
 inline PathRules PickRules(std::uint8_t selector) {
     switch (selector % 3) {
-    case 0:
-        return PathRules::posix();
-    case 1:
-        return PathRules::windows();
-    default:
-        return PathRules::windows(&ShiftJisLeadByte);
+    case 0: return PathRules::posix();
+    case 1: return PathRules::windows();
+    default: return PathRules::windows(&ShiftJisLeadByte);
     }
 }
 

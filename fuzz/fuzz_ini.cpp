@@ -118,9 +118,7 @@ void ApplyOperations(FuzzedDataProvider& input, IniFile& ini) {
             if (ini.readValue(section, key))
                 Fail("a key survived the erase of its section", section, key);
             break;
-        default:
-            CheckReads(ini, section, key);
-            break;
+        default: CheckReads(ini, section, key); break;
         }
     }
 }

@@ -26,16 +26,12 @@ constexpr std::array<Preset, 4> Presets{{
 std::int64_t SuffixKB(char c) {
     switch (c) {
     case 'K':
-    case 'k':
-        return 1;
+    case 'k': return 1;
     case 'M':
-    case 'm':
-        return 1024;
+    case 'm': return 1024;
     case 'G':
-    case 'g':
-        return 1024 * 1024;
-    default:
-        return 0;
+    case 'g': return 1024 * 1024;
+    default: return 0;
     }
 }
 

@@ -26,13 +26,10 @@ void ReportError(const std::string& message) {
 
 int ExitStatusOf(RunOutcome outcome) {
     switch (outcome) {
-    case RunOutcome::Completed:
-        return ExitSuccess;
-    case RunOutcome::Cancelled:
-        return ExitCancelled;
+    case RunOutcome::Completed: return ExitSuccess;
+    case RunOutcome::Cancelled: return ExitCancelled;
     case RunOutcome::Aborted:
-    case RunOutcome::NotFound:
-        break;
+    case RunOutcome::NotFound: break;
     }
     return ExitFailure;
 }
@@ -119,14 +116,10 @@ int AnalyzeJoinCommand(const Invocation& invocation) {
 
 int Dispatch(const Invocation& invocation) {
     switch (invocation.command) {
-    case Command::Split:
-        return Split(invocation);
-    case Command::Join:
-        return Join(invocation);
-    case Command::AnalyzeSplit:
-        return AnalyzeSplitCommand(invocation);
-    case Command::AnalyzeJoin:
-        return AnalyzeJoinCommand(invocation);
+    case Command::Split: return Split(invocation);
+    case Command::Join: return Join(invocation);
+    case Command::AnalyzeSplit: return AnalyzeSplitCommand(invocation);
+    case Command::AnalyzeJoin: return AnalyzeJoinCommand(invocation);
     }
     return ExitUsage;
 }

@@ -109,12 +109,9 @@ MessageAnswer TerminalHost::showMessage(const std::string& text, const std::stri
                                         MessageButtons buttons) {
     clearProgress();
     switch (buttons) {
-    case MessageButtons::OkCancel:
-        return askOkCancel(text);
-    case MessageButtons::YesNo:
-        return askYesNo(text);
-    case MessageButtons::Ok:
-        break;
+    case MessageButtons::OkCancel: return askOkCancel(text);
+    case MessageButtons::YesNo: return askYesNo(text);
+    case MessageButtons::Ok: break;
     }
     report(text, icon);
     return MessageAnswer::Ok;

@@ -18,26 +18,21 @@ namespace {
 // reported as "I/O error <errno>" so that no two causes share a text.
 int MappedCode(int err) {
     switch (err) {
-    case ENOENT:
-        return 2;
+    case ENOENT: return 2;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case EINVAL:
-        return 3;
+    case EINVAL: return 3;
     case EMFILE:
-    case ENFILE:
-        return 4;
+    case ENFILE: return 4;
     case EACCES:
     case EPERM:
-    case EROFS:
-        return 5;
+    case EROFS: return 5;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
         return 101;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -217,8 +212,7 @@ std::optional<std::size_t> KernelCopy(InputFile& input, OutputFile& output, std:
         if (n >= 0)
             return static_cast<std::size_t>(n);
         switch (errno) {
-        case EINTR:
-            continue;
+        case EINTR: continue;
         // No kernel copy between these files (old kernel, different file
         // systems, special files): the caller reads and writes instead.
         case ENOSYS:
@@ -227,10 +221,8 @@ std::optional<std::size_t> KernelCopy(InputFile& input, OutputFile& output, std:
         case EOPNOTSUPP:
         case EBADF:
         case ETXTBSY:
-        case EPERM:
-            return std::nullopt;
-        default:
-            ThrowSystemError(errno);
+        case EPERM: return std::nullopt;
+        default: ThrowSystemError(errno);
         }
     }
 #else

@@ -21,10 +21,8 @@ constexpr DWORD ShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 int MappedCode(DWORD err) {
     switch (err) {
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_FULL:
-        return 101;
-    default:
-        return static_cast<int>(err);
+    case ERROR_DISK_FULL: return 101;
+    default: return static_cast<int>(err);
     }
 }
 

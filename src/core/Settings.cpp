@@ -42,16 +42,11 @@ std::string homeFromPasswordDatabase() {
 
 int PresetKB(int chunkCode) {
     switch (chunkCode) {
-    case Chunk1440:
-        return 1413;
-    case Chunk1200:
-        return 1178;
-    case Chunk720:
-        return 706;
-    case Chunk360:
-        return 353;
-    default:
-        return 0;
+    case Chunk1440: return 1413;
+    case Chunk1200: return 1178;
+    case Chunk720: return 706;
+    case Chunk360: return 353;
+    default: return 0;
     }
 }
 

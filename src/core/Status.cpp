@@ -26,16 +26,11 @@ int Status::percent() const {
 
 std::string Status::format(std::string_view thousandsSeparator) const {
     switch (kind) {
-    case Kind::CreatingFile:
-        return chunkOnly("Creating", *this);
-    case Kind::CreatingFileBlock:
-        return withBlock("Creating", *this, thousandsSeparator);
-    case Kind::JoiningFile:
-        return chunkOnly("Joining", *this);
-    case Kind::JoiningFileBlock:
-        return withBlock("Joining", *this, thousandsSeparator);
-    case Kind::Plain:
-        break;
+    case Kind::CreatingFile: return chunkOnly("Creating", *this);
+    case Kind::CreatingFileBlock: return withBlock("Creating", *this, thousandsSeparator);
+    case Kind::JoiningFile: return chunkOnly("Joining", *this);
+    case Kind::JoiningFileBlock: return withBlock("Joining", *this, thousandsSeparator);
+    case Kind::Plain: break;
     }
     return text ? std::string(text) : std::string();
 }

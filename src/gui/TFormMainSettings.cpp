@@ -57,18 +57,10 @@ void TFormMain::applySettings(const Settings& s) {
     edDestFolderSplit->setText(FromCore(s.destFolderSplit));
     // Checking a button that was not checked runs its click handler.
     switch (s.chunk) {
-    case Chunk1440:
-        cb1440->setChecked(true);
-        break;
-    case Chunk1200:
-        cb1200->setChecked(true);
-        break;
-    case Chunk720:
-        cb720->setChecked(true);
-        break;
-    case Chunk360:
-        cb360->setChecked(true);
-        break;
+    case Chunk1440: cb1440->setChecked(true); break;
+    case Chunk1200: cb1200->setChecked(true); break;
+    case Chunk720: cb720->setChecked(true); break;
+    case Chunk360: cb360->setChecked(true); break;
     default:
         cbCustom->setChecked(true);
         UpDown1->setPosition(s.chunkSize);

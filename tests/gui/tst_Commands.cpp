@@ -37,18 +37,10 @@ enum class CloseWay { CloseBox, CancelButton, Escape, Enter };
 
 void RequestClose(TFormProgress& window, CloseWay way) {
     switch (way) {
-    case CloseWay::CloseBox:
-        window.close();
-        break;
-    case CloseWay::CancelButton:
-        window.CancelBtn->click();
-        break;
-    case CloseWay::Escape:
-        QTest::keyClick(&window, Qt::Key_Escape);
-        break;
-    case CloseWay::Enter:
-        QTest::keyClick(&window, Qt::Key_Return);
-        break;
+    case CloseWay::CloseBox: window.close(); break;
+    case CloseWay::CancelButton: window.CancelBtn->click(); break;
+    case CloseWay::Escape: QTest::keyClick(&window, Qt::Key_Escape); break;
+    case CloseWay::Enter: QTest::keyClick(&window, Qt::Key_Return); break;
     }
 }
 
