@@ -22,8 +22,10 @@ std::string FileErrorText(int code);
 // The platform's native file handle, wrapped so that it closes itself.
 #ifdef _WIN32
 using NativeHandle = void*;
+inline constexpr NativeHandle InvalidHandle = nullptr;
 #else
 using NativeHandle = int;
+inline constexpr NativeHandle InvalidHandle = -1;
 #endif
 
 // An existing file opened for reading only, while other programs may still
@@ -56,7 +58,7 @@ public:
     void close();
 
 private:
-    NativeHandle handle_{};
+    NativeHandle handle_ = InvalidHandle;
     bool open_ = false;
     std::int64_t sizeAtOpen_ = 0;
     bool sparse_ = false;
@@ -86,7 +88,10 @@ public:
     void close(); // throws when the close reports an error
 
 private:
-    NativeHandle handle_{};
+    // Closes the handle where an error could no longer be reported.
+    void release() noexcept;
+
+    NativeHandle handle_ = InvalidHandle;
     bool open_ = false;
 };
 

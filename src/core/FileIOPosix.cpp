@@ -79,29 +79,6 @@ InputFile::InputFile(const std::string& path) {
     sparse_ = static_cast<std::int64_t>(st.st_blocks) * 512 < sizeAtOpen_;
 }
 
-InputFile::~InputFile() {
-    close();
-}
-
-InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), open_(std::exchange(other.open_, false)),
-      sizeAtOpen_(other.sizeAtOpen_), sparse_(other.sparse_) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = std::exchange(other.handle_, -1);
-        open_ = std::exchange(other.open_, false);
-        sizeAtOpen_ = other.sizeAtOpen_;
-        sparse_ = other.sparse_;
-    }
-    return *this;
-}
-
-bool InputFile::isOpen() const {
-    return open_;
-}
-
 std::int64_t InputFile::size() const {
     struct stat st {};
     if (::fstat(handle_, &st) != 0)
@@ -134,7 +111,7 @@ void InputFile::close() {
     if (open_) {
         ::close(handle_); // nothing was written, so nothing can be lost here
         open_ = false;
-        handle_ = -1;
+        handle_ = InvalidHandle;
     }
 }
 
@@ -149,26 +126,11 @@ OutputFile::OutputFile(const std::string& path, Mode mode) {
     open_ = true;
 }
 
-OutputFile::~OutputFile() {
+void OutputFile::release() noexcept {
     if (open_)
-        ::close(handle_); // an error here is lost; callers that care call close()
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), open_(std::exchange(other.open_, false)) {}
-
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-    if (this != &other) {
-        if (open_)
-            ::close(handle_);
-        handle_ = std::exchange(other.handle_, -1);
-        open_ = std::exchange(other.open_, false);
-    }
-    return *this;
-}
-
-bool OutputFile::isOpen() const {
-    return open_;
+        ::close(handle_);
+    open_ = false;
+    handle_ = InvalidHandle;
 }
 
 void OutputFile::write(const void* data, std::size_t count) {
@@ -197,7 +159,7 @@ void OutputFile::close() {
     if (!open_)
         return;
     open_ = false;
-    const int fd = std::exchange(handle_, -1);
+    const int fd = std::exchange(handle_, InvalidHandle);
     // Delayed write errors (NFS, quota) surface at close; EINTR still closed it.
     if (::close(fd) != 0 && errno != EINTR)
         ThrowSystemError(errno);

@@ -56,29 +56,6 @@ InputFile::InputFile(const std::string& path) {
     sparse_ = ::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE);
 }
 
-InputFile::~InputFile() {
-    close();
-}
-
-InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), open_(std::exchange(other.open_, false)),
-      sizeAtOpen_(other.sizeAtOpen_), sparse_(other.sparse_) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = std::exchange(other.handle_, nullptr);
-        open_ = std::exchange(other.open_, false);
-        sizeAtOpen_ = other.sizeAtOpen_;
-        sparse_ = other.sparse_;
-    }
-    return *this;
-}
-
-bool InputFile::isOpen() const {
-    return open_;
-}
-
 std::int64_t InputFile::size() const {
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(handle_, &size))
@@ -107,7 +84,7 @@ void InputFile::close() {
     if (open_) {
         ::CloseHandle(handle_);
         open_ = false;
-        handle_ = nullptr;
+        handle_ = InvalidHandle;
     }
 }
 
@@ -122,26 +99,11 @@ OutputFile::OutputFile(const std::string& path, Mode mode) {
     open_ = true;
 }
 
-OutputFile::~OutputFile() {
+void OutputFile::release() noexcept {
     if (open_)
         ::CloseHandle(handle_);
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), open_(std::exchange(other.open_, false)) {}
-
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-    if (this != &other) {
-        if (open_)
-            ::CloseHandle(handle_);
-        handle_ = std::exchange(other.handle_, nullptr);
-        open_ = std::exchange(other.open_, false);
-    }
-    return *this;
-}
-
-bool OutputFile::isOpen() const {
-    return open_;
+    open_ = false;
+    handle_ = InvalidHandle;
 }
 
 void OutputFile::write(const void* data, std::size_t count) {
@@ -167,7 +129,7 @@ void OutputFile::close() {
     if (!open_)
         return;
     open_ = false;
-    HANDLE h = std::exchange(handle_, nullptr);
+    HANDLE h = std::exchange(handle_, InvalidHandle);
     if (!::CloseHandle(h))
         ThrowLastError();
 }

@@ -1,0 +1,74 @@
+// The parts of the file layer that are the same on every platform.
+#include "FileIO.h"
+#include "Error.h"
+
+#include <utility>
+
+namespace tolvar {
+
+std::string FileErrorText(int code) {
+    switch (code) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    case 100: return "Read beyond end of file";
+    case 101: return "Disk full";
+    case 106: return "Invalid numeric input";
+    default: return "I/O error " + std::to_string(code);
+    }
+}
+
+void ThrowFileError(int code) {
+    throw Error(FileErrorText(code), code);
+}
+
+// ---- InputFile ----
+
+InputFile::~InputFile() {
+    close();
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, InvalidHandle)), open_(std::exchange(other.open_, false)),
+      sizeAtOpen_(other.sizeAtOpen_), sparse_(other.sparse_) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, InvalidHandle);
+        open_ = std::exchange(other.open_, false);
+        sizeAtOpen_ = other.sizeAtOpen_;
+        sparse_ = other.sparse_;
+    }
+    return *this;
+}
+
+bool InputFile::isOpen() const {
+    return open_;
+}
+
+// ---- OutputFile ----
+
+// An error on this close is lost; callers that care call close() first.
+OutputFile::~OutputFile() {
+    release();
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, InvalidHandle)), open_(std::exchange(other.open_, false)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+        release();
+        handle_ = std::exchange(other.handle_, InvalidHandle);
+        open_ = std::exchange(other.open_, false);
+    }
+    return *this;
+}
+
+bool OutputFile::isOpen() const {
+    return open_;
+}
+
+} // namespace tolvar
