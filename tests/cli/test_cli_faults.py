@@ -12,12 +12,13 @@ import random
 import re
 import signal
 import subprocess
-import tempfile
 import time
 import unittest
 from pathlib import Path
 
-BINARY = os.environ.get("TOLVAR_SPLIT", "")
+import cli_support
+from cli_support import BINARY
+
 TEMPORARY_NAME = re.compile(r"^\.(?P<name>.+)\.tolvar-\d{1,6}\.tmp$")
 
 
@@ -25,13 +26,8 @@ def content(size, seed=3):
     return random.Random(seed).randbytes(size)
 
 
-class FaultTest(unittest.TestCase):
-    def setUp(self):
-        if not BINARY:
-            self.fail("TOLVAR_SPLIT does not name the built program")
-        self._tmp = tempfile.TemporaryDirectory(prefix="tolvar-faults-")
-        self.addCleanup(self._tmp.cleanup)
-        self.dir = Path(self._tmp.name)
+class FaultTest(cli_support.Workspace):
+    folder_prefix = "tolvar-faults-"
 
     def run_cli(self, *args):
         return subprocess.run(
@@ -66,13 +62,6 @@ class FaultTest(unittest.TestCase):
         path = self.dir / path
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(data)
-        return path
-
-    def make_sparse(self, path, size):
-        path = self.dir / path
-        path.parent.mkdir(parents=True, exist_ok=True)
-        with open(path, "wb") as f:
-            f.truncate(size)
         return path
 
     @staticmethod

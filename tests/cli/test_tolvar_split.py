@@ -11,13 +11,13 @@ import pty
 import random
 import signal
 import subprocess
-import sys
-import tempfile
 import time
 import unittest
 from pathlib import Path
 
-BINARY = os.environ.get("TOLVAR_SPLIT", "")
+import cli_support
+from cli_support import BINARY
+
 
 SPLIT_DONE = "Splitting process is completed.\nFile is splitted into {} files.\n"
 JOIN_DONE = 'Joining files is IsCompletedd.\nFile "{}" is rejoined from {} files in size {} KB.\n'
@@ -32,30 +32,13 @@ def content(size, seed=7):
     return random.Random(seed * 1000003 + size).randbytes(size)
 
 
-class Workspace(unittest.TestCase):
-    """Each test gets its own temporary folder, self.dir, removed afterwards."""
-
-    def setUp(self):
-        if not BINARY:
-            self.fail("TOLVAR_SPLIT does not name the built program")
-        self._tmp = tempfile.TemporaryDirectory(prefix="tolvar-cli-")
-        self.dir = Path(self._tmp.name)
-
-    def tearDown(self):
-        self._tmp.cleanup()
+class Workspace(cli_support.Workspace):
+    folder_prefix = "tolvar-cli-"
 
     def make_file(self, name, size, seed=7):
         path = self.dir / name
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(content(size, seed))
-        return path
-
-    def make_sparse(self, name, size):
-        """A file of `size` zero bytes that takes no room on disk."""
-        path = self.dir / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        with open(path, "wb") as f:
-            f.truncate(size)
         return path
 
     def run_cli(self, *args, cwd=None, stdin_text=None):

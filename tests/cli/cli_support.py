@@ -1,0 +1,31 @@
+"""What the end-to-end tests of tolvar-split share: the program under test and a temporary
+folder of each test's own."""
+
+import os
+import tempfile
+import unittest
+from pathlib import Path
+
+# ctest names the built program here.
+BINARY = os.environ.get("TOLVAR_SPLIT", "")
+
+
+class Workspace(unittest.TestCase):
+    """Each test gets its own temporary folder, self.dir, removed afterwards."""
+
+    folder_prefix = "tolvar-cli-"
+
+    def setUp(self):
+        if not BINARY:
+            self.fail("TOLVAR_SPLIT does not name the built program")
+        self._tmp = tempfile.TemporaryDirectory(prefix=self.folder_prefix)
+        self.addCleanup(self._tmp.cleanup)
+        self.dir = Path(self._tmp.name)
+
+    def make_sparse(self, name, size):
+        """A file of `size` zero bytes that takes no room on disk."""
+        path = self.dir / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        with open(path, "wb") as f:
+            f.truncate(size)
+        return path
