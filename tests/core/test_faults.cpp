@@ -590,6 +590,15 @@ TEST(Faults, SettingsThatCannotBeSaved) {
     // Every failed save says "Unable to write to <path>" and leaves the file
     // as it was, other programs' sections included.
     const std::string others = "[Other Program]\nkey=value\n\n[Tolvar Split Last]\nChunk=2\n";
+    // The settings file on a small disk that is then filled up.
+    const auto fillDisk = [&](const TempDir& d, const ScratchMount*) {
+        WriteFile(d.file("disk/TolvarApps.ini"), others);
+        std::ofstream fill(d.file("disk/filler"), std::ios::binary);
+        const std::string block(4096, 'f');
+        while (fill.write(block.data(), block.size()) && fill.flush()) {
+        }
+        return d.file("disk/TolvarApps.ini");
+    };
     struct Case {
         const char* what;
         std::string mountOptions;                                                // "": no mount needed
@@ -612,24 +621,8 @@ TEST(Faults, SettingsThatCannotBeSaved) {
              m->makeReadOnly();
              return d.file("disk/TolvarApps.ini");
          }},
-        {"full disk", "size=64k",
-         [&](const TempDir& d, const ScratchMount*) {
-             WriteFile(d.file("disk/TolvarApps.ini"), others);
-             std::ofstream fill(d.file("disk/filler"), std::ios::binary);
-             const std::string block(4096, 'f');
-             while (fill.write(block.data(), block.size()) && fill.flush()) {
-             }
-             return d.file("disk/TolvarApps.ini");
-         }},
-        {"full disk without a free inode", "size=64k,nr_inodes=3",
-         [&](const TempDir& d, const ScratchMount*) {
-             WriteFile(d.file("disk/TolvarApps.ini"), others);
-             std::ofstream fill(d.file("disk/filler"), std::ios::binary);
-             const std::string block(4096, 'f');
-             while (fill.write(block.data(), block.size()) && fill.flush()) {
-             }
-             return d.file("disk/TolvarApps.ini");
-         }},
+        {"full disk", "size=64k", fillDisk},
+        {"full disk without a free inode", "size=64k,nr_inodes=3", fillDisk},
     };
     Settings settings = Design();
     settings.fileToSplit = std::string(10000, 'p'); // more than the old file's blocks hold
