@@ -42,8 +42,11 @@ void CopyStream::setInput(InputFile* input) {
     input_ = input;
     if (input_ && method_ == Method::Auto)
         kernel_ = !input_->isSparse();
+    holes_ = input_ && input_->isSparse();
+    inHole_ = false;
     readPos_ = filled_ = flushed_ = 0;
-    inputPos_ = 0;
+    inputPos_ = readOffset_ = extentEnd_ = 0;
+    extent_ = {};
     knownEnd_ = input_ ? input_->sizeAtOpen() : 0;
     copiedAny_ = false;
 }
@@ -64,8 +67,15 @@ void CopyStream::finishOutput() {
         return;
     }
     if (output_ && readPos_ > flushed_)
-        output_->write(buffer() + flushed_, readPos_ - flushed_);
+        writeOut(flushed_, readPos_);
     flushed_ = readPos_;
+}
+
+void CopyStream::writeOut(std::size_t from, std::size_t to) {
+    if (inHole_)
+        output_->skip(static_cast<std::int64_t>(to - from));
+    else
+        output_->write(buffer() + from, to - from);
 }
 
 void CopyStream::dropOutput() {
@@ -96,9 +106,33 @@ std::size_t CopyStream::transferBuffered(std::size_t want) {
 std::size_t CopyStream::refill() {
     finishOutput();
     readPos_ = filled_ = flushed_ = 0;
+    inHole_ = false;
     if (!input_)
         return 0;
-    filled_ = input_->read(buffer(), span_);
+    std::size_t ask = span_;
+    if (holes_) {
+        if (readOffset_ >= extentEnd_) {
+            extent_ = input_->extentAt(readOffset_);
+            extentEnd_ = readOffset_ + extent_.length;
+        }
+        if (extent_.hole && readOffset_ < extentEnd_)
+            return refillHole();
+        if (readOffset_ < extentEnd_) // a read stops where the data does
+            ask = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(ask), extentEnd_ - readOffset_));
+    }
+    filled_ = input_->read(buffer(), ask);
+    readOffset_ += static_cast<std::int64_t>(filled_);
+    return filled_;
+}
+
+// Hands out the zeros of a hole without reading them: they are passed over in
+// the source and skipped in the output.
+std::size_t CopyStream::refillHole() {
+    filled_ = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(HoleSpan), extentEnd_ - readOffset_));
+    input_->skip(static_cast<std::int64_t>(filled_));
+    readOffset_ += static_cast<std::int64_t>(filled_);
+    inHole_ = true;
     return filled_;
 }
 

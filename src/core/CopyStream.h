@@ -15,8 +15,9 @@ namespace tolvar {
 // bytes the source gave (0 at its end), exactly as if they read and wrote that
 // block themselves; the bytes travel in large spans: inside the kernel where
 // it can copy between the two files and the source has no holes, otherwise
-// through one large aligned buffer. Everything the blocks have taken is in the output once
-// finishOutput() returns.
+// through one large aligned buffer. The holes of a sparse source are not read
+// but skipped, and stay holes in the output. Everything the blocks have taken
+// is in the output once finishOutput() returns.
 class CopyStream {
 public:
     enum class Method { Auto, ReadWrite };
@@ -30,6 +31,9 @@ public:
     // fewer calls, while one span still copies in a few milliseconds (the
     // longest a Cancel waits).
     static constexpr std::size_t KernelSpan = 16 * 1024 * 1024;
+    // A hole costs no memory or copying either; the cap only bounds how far
+    // the source is passed over at once.
+    static constexpr std::size_t HoleSpan = 64 * 1024 * 1024;
 
     // The source is read front to back from its current position. Bytes taken
     // from the previous input are first written to the current output.
@@ -57,6 +61,8 @@ private:
     void flushKernelPending();
     void copyPendingThroughBuffer();
     std::size_t refill();
+    std::size_t refillHole();
+    void writeOut(std::size_t from, std::size_t to);
     unsigned char* buffer();
 
     std::size_t span_;
@@ -70,6 +76,13 @@ private:
     std::size_t readPos_ = 0;
     std::size_t filled_ = 0;
     std::size_t flushed_ = 0;
+    // holes: the source may have some; the span handed out is one; the
+    // source's read position; the end of the stretch last asked about
+    bool holes_ = false;
+    bool inHole_ = false;
+    std::int64_t readOffset_ = 0;
+    InputFile::Extent extent_;
+    std::int64_t extentEnd_ = 0;
     // kernel copy: bytes taken but not yet copied, and the source size last seen
     std::size_t pending_ = 0;
     std::int64_t knownEnd_ = 0;

@@ -56,13 +56,15 @@ OutputFile::~OutputFile() {
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, InvalidHandle)), open_(std::exchange(other.open_, false)) {}
+    : handle_(std::exchange(other.handle_, InvalidHandle)), open_(std::exchange(other.open_, false)),
+      sizeUnsettled_(std::exchange(other.sizeUnsettled_, false)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
         release();
         handle_ = std::exchange(other.handle_, InvalidHandle);
         open_ = std::exchange(other.open_, false);
+        sizeUnsettled_ = std::exchange(other.sizeUnsettled_, false);
     }
     return *this;
 }

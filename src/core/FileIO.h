@@ -52,6 +52,15 @@ public:
     std::size_t read(void* buffer, std::size_t count); // throws
     // Moves the read position `count` bytes on, without reading them.
     void skip(std::int64_t count); // throws
+    // The stretch of the file that starts at `offset`: a hole (reads as zeros,
+    // nothing stored) or stored data, and how many bytes it runs. A length of
+    // 0 means the system cannot tell: read it as data. The read position is
+    // moved to `offset`.
+    struct Extent {
+        bool hole = false;
+        std::int64_t length = 0;
+    };
+    Extent extentAt(std::int64_t offset); // throws
     // Advice that the file will be read once, front to back.
     void adviseSequential();
     NativeHandle handle() const { return handle_; }
@@ -82,6 +91,15 @@ public:
     // stored or the system reports an error; a write that stores nothing counts
     // as a full disk (101).
     void write(const void* data, std::size_t count); // throws
+    // Asks the file system to allocate the next `bytes` bytes from the write
+    // position in one go, rather than block by block as the writes arrive.
+    // Until the file is closed its size may read larger; close() and sync()
+    // cut it back to the write position. False, with nothing changed, where
+    // the system cannot reserve room cheaply.
+    bool reserve(std::int64_t bytes);
+    // Moves the write position `count` bytes on, leaving a hole that reads as
+    // zeros and, where the file system allows, takes no space.
+    void skip(std::int64_t count); // throws
     // Makes what was written durable on disk.
     void sync(); // throws
     NativeHandle handle() const { return handle_; }
@@ -90,9 +108,15 @@ public:
 private:
     // Closes the handle where an error could no longer be reported.
     void release() noexcept;
+    // Sets the size to the write position after a reservation or a skip;
+    // returns the system's error code, 0 on success.
+    int settleSize() noexcept;
 
     NativeHandle handle_ = InvalidHandle;
     bool open_ = false;
+    // The size may differ from the write position (a reservation, or a hole
+    // skipped at the end).
+    bool sizeUnsettled_ = false;
 };
 
 // Copies up to `count` bytes from the input's read position to the output's

@@ -101,6 +101,32 @@ void InputFile::skip(std::int64_t count) {
         ThrowSystemError(errno);
 }
 
+InputFile::Extent InputFile::extentAt(std::int64_t offset) {
+    Extent extent;
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+    const off_t data = ::lseek(handle_, static_cast<off_t>(offset), SEEK_DATA);
+    if (data < 0) {
+        // No data from `offset` on: a hole up to the end, unless that is the end.
+        if (errno == ENXIO) {
+            const std::int64_t end = size();
+            if (end > offset)
+                extent = {true, end - offset};
+        }
+    } else if (data > offset) {
+        extent = {true, static_cast<std::int64_t>(data) - offset};
+    } else {
+        const off_t hole = ::lseek(handle_, static_cast<off_t>(offset), SEEK_HOLE);
+        if (hole > data)
+            extent = {false, static_cast<std::int64_t>(hole) - offset};
+    }
+    if (::lseek(handle_, static_cast<off_t>(offset), SEEK_SET) < 0)
+        ThrowSystemError(errno);
+#else
+    (void)offset;
+#endif
+    return extent;
+}
+
 void InputFile::adviseSequential() {
 #ifdef POSIX_FADV_SEQUENTIAL
     (void)::posix_fadvise(handle_, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -127,8 +153,10 @@ OutputFile::OutputFile(const std::string& path, Mode mode) {
 }
 
 void OutputFile::release() noexcept {
-    if (open_)
+    if (open_) {
+        (void)settleSize(); // what is kept must not end in reserved zeros
         ::close(handle_);
+    }
     open_ = false;
     handle_ = InvalidHandle;
 }
@@ -150,7 +178,43 @@ void OutputFile::write(const void* data, std::size_t count) {
     }
 }
 
+bool OutputFile::reserve(std::int64_t bytes) {
+#ifdef __linux__
+    const off_t at = ::lseek(handle_, 0, SEEK_CUR);
+    // Plain fallocate only: posix_fallocate writes zeros where the file system
+    // cannot reserve, which would write everything twice.
+    if (bytes <= 0 || at < 0 || ::fallocate(handle_, 0, at, static_cast<off_t>(bytes)) != 0)
+        return false;
+    sizeUnsettled_ = true;
+    return true;
+#else
+    (void)bytes;
+    return false;
+#endif
+}
+
+void OutputFile::skip(std::int64_t count) {
+    if (::lseek(handle_, static_cast<off_t>(count), SEEK_CUR) < 0)
+        ThrowSystemError(errno);
+    sizeUnsettled_ = true;
+}
+
+int OutputFile::settleSize() noexcept {
+    if (!sizeUnsettled_)
+        return 0;
+    const off_t at = ::lseek(handle_, 0, SEEK_CUR);
+    struct stat st {};
+    if (at < 0 || ::fstat(handle_, &st) != 0)
+        return errno;
+    if (st.st_size != at && ::ftruncate(handle_, at) != 0)
+        return errno;
+    sizeUnsettled_ = false;
+    return 0;
+}
+
 void OutputFile::sync() {
+    if (const int err = settleSize())
+        ThrowSystemError(err);
     if (::fsync(handle_) != 0 && errno != EINVAL && errno != EROFS)
         ThrowSystemError(errno);
 }
@@ -158,6 +222,10 @@ void OutputFile::sync() {
 void OutputFile::close() {
     if (!open_)
         return;
+    if (const int err = settleSize()) {
+        release();
+        ThrowSystemError(err);
+    }
     open_ = false;
     const int fd = std::exchange(handle_, InvalidHandle);
     // Delayed write errors (NFS, quota) surface at close; EINTR still closed it.

@@ -78,6 +78,11 @@ void InputFile::skip(std::int64_t count) {
         ThrowLastError();
 }
 
+// Holes are not asked for here: everything reads as data.
+InputFile::Extent InputFile::extentAt(std::int64_t) {
+    return {};
+}
+
 void InputFile::adviseSequential() {} // FILE_FLAG_SEQUENTIAL_SCAN at open says it
 
 void InputFile::close() {
@@ -100,8 +105,10 @@ OutputFile::OutputFile(const std::string& path, Mode mode) {
 }
 
 void OutputFile::release() noexcept {
-    if (open_)
+    if (open_) {
+        (void)settleSize();
         ::CloseHandle(handle_);
+    }
     open_ = false;
     handle_ = InvalidHandle;
 }
@@ -120,7 +127,30 @@ void OutputFile::write(const void* data, std::size_t count) {
     }
 }
 
+bool OutputFile::reserve(std::int64_t) {
+    return false;
+}
+
+void OutputFile::skip(std::int64_t count) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = count;
+    if (!::SetFilePointerEx(handle_, distance, nullptr, FILE_CURRENT))
+        ThrowLastError();
+    sizeUnsettled_ = true;
+}
+
+int OutputFile::settleSize() noexcept {
+    if (!sizeUnsettled_)
+        return 0;
+    if (!::SetEndOfFile(handle_))
+        return static_cast<int>(::GetLastError());
+    sizeUnsettled_ = false;
+    return 0;
+}
+
 void OutputFile::sync() {
+    if (const int err = settleSize())
+        ThrowSystemError(err);
     if (!::FlushFileBuffers(handle_))
         ThrowLastError();
 }
@@ -128,6 +158,10 @@ void OutputFile::sync() {
 void OutputFile::close() {
     if (!open_)
         return;
+    if (const int err = settleSize()) {
+        release();
+        ThrowSystemError(err);
+    }
     open_ = false;
     HANDLE h = std::exchange(handle_, InvalidHandle);
     if (!::CloseHandle(h))

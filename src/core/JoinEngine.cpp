@@ -98,11 +98,16 @@ InputFile OpenChunk(EngineHost& host, const std::string& chunkPath) {
 }
 
 // Copies one chunk onto the end of the output, block by block as reported.
-void CopyChunk(EngineHost& host, CopyStream& stream, const std::string& chunkPath, JoinState& state) {
+// Room for the chunk is reserved in the output in one go; a sparse chunk
+// keeps its holes instead.
+void CopyChunk(EngineHost& host, CopyStream& stream, OutputFile& output, const std::string& chunkPath,
+               JoinState& state) {
     host.setStatus({Status::Kind::JoiningFile, "", state.count, 0, 0});
     host.setProgressPosition(0);
     InputFile chunk = OpenChunk(host, chunkPath);
     chunk.adviseSequential();
+    if (!chunk.isSparse())
+        output.reserve(chunk.sizeAtOpen());
     stream.setInput(&chunk);
     for (;;) {
         const std::int64_t position = host.progressPosition();
@@ -178,7 +183,7 @@ RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRule
             }
             if (outputExisted)
                 RefuseOwnChunk(chunkPath, outputPath);
-            CopyChunk(host, stream, chunkPath, state);
+            CopyChunk(host, stream, temp.file(), chunkPath, state);
             host.processEvents();
             if (host.cancelled())
                 break;

@@ -50,6 +50,14 @@ void CopyChunk(EngineHost& host, CopyStream& stream, std::int64_t counter, std::
     }
 }
 
+// Room for the whole chunk at once saves the file system allocating it
+// piece by piece. A sparse source keeps its holes instead, which reserved
+// room would fill.
+void ReserveChunk(OutputFile& chunk, const InputFile& source, std::int64_t left, std::int64_t chunkBytes) {
+    if (!source.isSparse())
+        chunk.reserve(std::min(left, chunkBytes));
+}
+
 void RemoveChunks(std::vector<std::string>& fileList) {
     for (const auto& path : fileList)
         DeleteFile(path); // a chunk that is out of reach is passed over
@@ -87,6 +95,7 @@ RunResult SplitFile(const SplitRequest& request, EngineHost& host, const PathRul
                 RefuseTooManyChunks(request, counter);
             OutputFile chunk(path);
             fileList.push_back(path);
+            ReserveChunk(chunk, source, size - stream.inputPosition(), chunkBytes);
             stream.setOutput(&chunk);
             CopyChunk(host, stream, counter, chunkBytes);
             if (host.cancelled()) {

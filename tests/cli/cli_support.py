@@ -9,6 +9,11 @@ from pathlib import Path
 # ctest names the built program here.
 BINARY = os.environ.get("TOLVAR_SPLIT", "")
 
+# The size of sparse chunks whose join runs for seconds: their holes are
+# skipped without any reading or writing, but every 2 KiB block still passes
+# through the progress loop, which leaves a signal plenty of time to land.
+LONG_JOIN_CHUNK = 256 * 1024**3
+
 
 class Workspace(unittest.TestCase):
     """Each test gets its own temporary folder, self.dir, removed afterwards."""

@@ -166,15 +166,15 @@ class InterruptTests(FaultTest):
             with self.subTest(earlier=earlier):
                 chunks = self.dir / f"chunks-{earlier is not None}"
                 for number in ("001", "002"):
-                    self.make_sparse(chunks / f"data.bin.{number}", 512 * 1024**2)
+                    self.make_sparse(chunks / f"data.bin.{number}", cli_support.LONG_JOIN_CHUNK)
                 out = self.dir / f"out-{earlier is not None}"
                 out.mkdir()
                 if earlier is not None:
                     (out / "data.bin").write_bytes(earlier)
                 process = self.start("join", chunks / "data.bin.001", "-d", out, "--delete")
 
-                def writing():  # well into the first of the two chunks
-                    return any((out / n).stat().st_size >= 64 * 1024**2 for n in self.temporary_files(out))
+                def writing():  # the output has begun
+                    return bool(self.temporary_files(out))
 
                 status, _, _ = self.interrupt_when(process, writing, signal.SIGKILL)
                 self.assertEqual(status, -signal.SIGKILL)
@@ -188,7 +188,7 @@ class InterruptTests(FaultTest):
                 self.assertEqual(self.names(chunks), ["data.bin.001", "data.bin.002"])
 
     def test_interrupt_mid_split_removes_every_chunk_and_writes_no_script(self):
-        self.make_sparse("big.bin", 1024**3)
+        self.make_sparse("big.bin", 2 * 1024**3 - 64 * 1024)  # 65,534 chunks of 32 KiB: seconds of file creation
         out = self.dir / "out"
         process = self.start("split", "big.bin", "-s", "32", "--batch", "-d", out)
         result = self.interrupt_when(process, lambda: out.is_dir() and len(self.names(out)) >= 3, signal.SIGINT)

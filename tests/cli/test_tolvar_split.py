@@ -373,7 +373,7 @@ class CancelTests(Workspace):
 
     def test_signal_mid_join_leaves_an_earlier_output_untouched(self):
         for number in ("001", "002"):
-            self.make_sparse(f"chunks/data.bin.{number}", 1024**3)
+            self.make_sparse(f"chunks/data.bin.{number}", cli_support.LONG_JOIN_CHUNK)
         out = self.dir / "out"
         out.mkdir()
         (out / "data.bin").write_bytes(b"earlier file")
@@ -386,7 +386,7 @@ class CancelTests(Workspace):
 
     def test_signal_mid_join_leaves_no_output(self):
         for number in ("001", "002"):
-            self.make_sparse(f"chunks/data.bin.{number}", 1024**3)
+            self.make_sparse(f"chunks/data.bin.{number}", cli_support.LONG_JOIN_CHUNK)
         out = self.dir / "out"
         process = self.start("join", "chunks/data.bin.001", "-d", out)
         result = self.signal_when(process, lambda: out.is_dir() and any(out.iterdir()), signal.SIGINT)

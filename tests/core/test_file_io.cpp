@@ -196,3 +196,71 @@ TEST(CopyStream, ASourceThatShrinksEndsCleanly) {
         }
     }
 }
+
+TEST(OutputFile, ReservedRoomAndSkippedHolesEndAtTheWritePosition) {
+    // Whatever was reserved or skipped, a closed file ends where the writing
+    // stopped: a reservation never shows as trailing zeros, a skip at the end
+    // still counts.
+    struct Case {
+        const char* what;
+        std::int64_t reserve;
+        std::int64_t skipAfter;
+        bool closeExplicitly;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"reserved more than written", 10000, 0, true, "abc"},
+        {"reserved, dropped without close", 10000, 0, false, "abc"},
+        {"hole at the end", 0, 5, true, std::string("abc") + std::string(5, '\0')},
+        {"reserved, then a hole inside it", 100, 5, true, std::string("abc") + std::string(5, '\0')},
+        {"reserved less than written", 1, 0, true, "abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        {
+            OutputFile out(dir.file("out"));
+            if (c.reserve > 0)
+                out.reserve(c.reserve); // may be refused; the result is the same
+            out.write("abc", 3);
+            if (c.skipAfter > 0)
+                out.skip(c.skipAfter);
+            if (c.closeExplicitly)
+                out.close();
+        }
+        EXPECT_EQ(ReadFile(dir.file("out")), c.expected);
+    }
+}
+
+TEST(InputFile, ExtentsOfASparseFile) {
+    TempDir dir;
+    const auto path = dir.file("sparse");
+    const std::int64_t mib = 1 << 20;
+    {
+        OutputFile out(path);
+        out.write("data", 4);
+        out.skip(2 * mib);
+        out.write("more", 4);
+        out.skip(mib);
+        out.close();
+    }
+    InputFile in(path);
+    ASSERT_EQ(in.sizeAtOpen(), 3 * mib + 8);
+    if (!in.isSparse())
+        GTEST_SKIP() << "this file system stores no holes";
+    const auto first = in.extentAt(0);
+    EXPECT_FALSE(first.hole);
+    EXPECT_GE(first.length, 4);
+    const auto hole = in.extentAt(first.length);
+    EXPECT_TRUE(hole.hole);
+    const auto dataAgain = first.length + hole.length; // the start of the block holding "more"
+    EXPECT_LE(dataAgain, 2 * mib + 4);
+    EXPECT_GT(dataAgain, mib);
+    const auto tail = in.extentAt(2 * mib + 8 + 4096);
+    EXPECT_TRUE(tail.hole) << "the hole up to the end";
+    EXPECT_EQ(in.extentAt(3 * mib + 8).length, 0) << "nothing at the end";
+    char buffer[4];
+    in.extentAt(2 * mib + 4);
+    EXPECT_EQ(in.read(buffer, 4), 4u) << "asking moves the read position there";
+    EXPECT_EQ(std::string(buffer, 4), "more");
+}

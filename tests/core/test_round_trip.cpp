@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tolvar;
 using namespace tolvar::test;
@@ -66,4 +67,55 @@ TEST(RoundTrip, FilesBeyond2GiBKeepTheirSizes) {
     EXPECT_EQ(result.totalBytes, static_cast<std::int64_t>(size));
     EXPECT_NE(joinHost.messages.back().text.find("from 73 files in size 2,097,157 KB."), std::string::npos)
         << joinHost.messages.back().text;
+}
+
+namespace {
+
+std::int64_t StoredBytes(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
+}
+
+} // namespace
+
+TEST(RoundTrip, SparseSourcesKeepTheirBytesAndTheirHoles) {
+    // Data islands at odd places between holes, one source ending in data and
+    // one in a hole; 64 KB chunks, so chunks start and end inside holes and
+    // inside data, and some chunks are nothing but a hole.
+    const std::int64_t mib = 1 << 20;
+    for (bool endsInHole : {false, true}) {
+        SCOPED_TRACE(endsInHole ? "ends in a hole" : "ends in data");
+        TempDir dir;
+        const std::string source = dir.file("disk.img");
+        const auto island = Pattern(5000, 7);
+        const std::int64_t size = 3 * mib + 7;
+        {
+            std::FILE* f = std::fopen(source.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            for (std::int64_t at : {std::int64_t{0}, mib + 123, 2 * mib - 2500}) {
+                std::fseek(f, static_cast<long>(at), SEEK_SET);
+                std::fwrite(island.data(), 1, island.size(), f);
+            }
+            if (!endsInHole) {
+                std::fseek(f, static_cast<long>(size - 7), SEEK_SET);
+                std::fwrite("the end", 1, 7, f);
+            }
+            std::fclose(f);
+            fs::resize_file(source, static_cast<std::uintmax_t>(size));
+        }
+        const auto data = ReadFile(source);
+        RecordingHost splitHost;
+        const auto split = SplitFile({source, dir.file("c"), 64, true, false}, splitHost);
+        EXPECT_EQ(split.chunks, 49);
+        EXPECT_EQ(fs::file_size(dir.file("c/disk.img.048")), static_cast<std::uintmax_t>(64 * 1024));
+        EXPECT_EQ(fs::file_size(dir.file("c/disk.img.049")), 7u);
+        RecordingHost joinHost;
+        const auto join = JoinFiles({dir.file("c/disk.img.001"), dir.file("j"), false}, joinHost);
+        EXPECT_EQ(join.totalBytes, size);
+        EXPECT_EQ(ReadFile(dir.file("j/disk.img")), data);
+        if (StoredBytes(source) < size) { // the file system keeps holes
+            EXPECT_EQ(StoredBytes(dir.file("c/disk.img.040")), 0) << "a chunk that is all hole stores nothing";
+            EXPECT_LT(StoredBytes(dir.file("j/disk.img")), mib) << "the joined file keeps the holes";
+        }
+    }
 }
