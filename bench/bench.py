@@ -28,24 +28,34 @@ def run(cmd, cwd=None, stdout=None):
     """Runs cmd under GNU time; returns (wall s, cpu s, peak RSS KiB).
 
     GNU time measures from its own small process, so the peak RSS is the
-    command's and not this interpreter's, which a child shares until exec."""
+    command's and not this interpreter's, which a child shares until exec.
+    The wall time is taken here, to the microsecond; GNU time gives only
+    hundredths."""
     os.sync()  # no run pays for the write-back of the one before
+    start = time.perf_counter()
     proc = subprocess.run([TIME, "-f", "@@ %e %U %S %M"] + cmd, cwd=cwd, stdout=stdout or subprocess.DEVNULL,
                           stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+    wall = time.perf_counter() - start
     err = proc.stderr.decode(errors="replace")
     if proc.returncode != 0:
         sys.exit(f"failed ({proc.returncode}): {' '.join(cmd)}\n{err}")
     fields = [line for line in err.splitlines() if line.startswith("@@ ")][-1].split()
-    wall, user, system, rss = float(fields[1]), float(fields[2]), float(fields[3]), int(fields[4])
+    user, system, rss = float(fields[2]), float(fields[3]), int(fields[4])
     return wall, user + system, rss
 
 
+ISLAND, ISLAND_EVERY = MIB, 64 * MIB
+
+
 def make_file(path, size, sparse=False):
+    """A file of random bytes; sparse: holes with 1 MiB of random data every 64 MiB, as in a disk image."""
     if os.path.exists(path) and os.path.getsize(path) == size:
         return
     with open(path, "wb") as f:
         if sparse:
-            f.write(b"head of a sparse file")
+            for at in range(0, size, ISLAND_EVERY):
+                f.seek(at)
+                f.write(os.urandom(min(ISLAND, size - at)))
             f.truncate(size)
             return
         left = size
@@ -64,6 +74,11 @@ def drop(path):
 def cmp(a, b):
     if subprocess.run(["cmp", "-s", a, b]).returncode != 0:
         sys.exit(f"output differs: {a} {b}")
+
+
+def stored_mib(folder):
+    """What the files in a folder take on disk, holes not counted."""
+    return sum(os.stat(os.path.join(folder, f)).st_blocks * 512 for f in os.listdir(folder)) / MIB
 
 
 def chunk_names(folder, name):
@@ -199,6 +214,7 @@ def bench_memory(tool, work, sizes_mib, runs=3):
                     joins.append(run([tool, "join", os.path.join(out, chunk_names(out, name)[0]), "-d", joined,
                                       "-q"]))
                     cmp(source, os.path.join(joined, name))
+                    stored = (stored_mib(out), stored_mib(joined))
                     shutil.rmtree(out)
                     shutil.rmtree(joined)
                 else:
@@ -208,7 +224,7 @@ def bench_memory(tool, work, sizes_mib, runs=3):
                     shutil.rmtree(peer_out)
         med = lambda rs, k: statistics.median(r[k] for r in rs)
         rows.append((size, (med(ours, 0), max(r[2] for r in ours)), (med(joins, 0), max(r[2] for r in joins)),
-                     med(peer, 0)))
+                     med(peer, 0), stored))
         os.remove(source)
     return rows
 
@@ -260,12 +276,14 @@ def main():
         print(f"({gui_bench} not built: no window engine path case)")
 
     print()
-    print("sparse sources, 28800 KiB chunks (medians of 3; split(1) on the same file for scale):")
-    for size, (split_s, split_rss), (join_s, join_rss), peer_s in bench_memory(tool, work, [100, args.big_mib]):
+    print("sparse sources (1 MiB of data every 64 MiB), 28800 KiB chunks (medians of 3; split(1) on the same "
+          "file for scale):")
+    for size, (split_s, split_rss), (join_s, join_rss), peer_s, (chunks_mib, joined_mib) in bench_memory(
+            tool, work, [100, args.big_mib]):
         gib = size / 1024
         print(f"  {size:>6} MiB: peak RSS split {split_rss / 1024:4.1f} MiB, join {join_rss / 1024:4.1f} MiB; "
-              f"split {split_s / gib:.2f} s/GiB (split(1) {peer_s / gib:.2f}), join {join_s / gib:.2f} s/GiB; "
-              f"cmp identical")
+              f"split {split_s / gib:.3f} s/GiB (split(1) {peer_s / gib:.3f}), join {join_s / gib:.3f} s/GiB; "
+              f"cmp identical; stored on disk: chunks {chunks_mib:.0f} MiB, joined {joined_mib:.0f} MiB")
     latency, code, left = bench_cancel(tool, work, source)
     print(f"cancel: SIGINT mid-split ended the process in {latency * 1000:.0f} ms, exit {code}, "
           f"{left} chunk files left")

@@ -118,7 +118,8 @@ std::size_t CopyStream::refill() {
         if (extent_.hole && readOffset_ < extentEnd_)
             return refillHole();
         if (readOffset_ < extentEnd_) // a read stops where the data does
-            ask = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(ask), extentEnd_ - readOffset_));
+            ask = static_cast<std::size_t>(
+                std::min<std::int64_t>(static_cast<std::int64_t>(ask), extentEnd_ - readOffset_));
     }
     filled_ = input_->read(buffer(), ask);
     readOffset_ += static_cast<std::int64_t>(filled_);
@@ -126,10 +127,13 @@ std::size_t CopyStream::refill() {
 }
 
 // Hands out the zeros of a hole without reading them: they are passed over in
-// the source and skipped in the output.
+// the source and skipped in the output. Never past the source's present end,
+// as a read would not be, should the source have shrunk meanwhile.
 std::size_t CopyStream::refillHole() {
-    filled_ = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(HoleSpan), extentEnd_ - readOffset_));
+    const std::int64_t end = std::min(extentEnd_, input_->size());
+    if (end <= readOffset_)
+        return 0;
+    filled_ = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(HoleSpan), end - readOffset_));
     input_->skip(static_cast<std::int64_t>(filled_));
     readOffset_ += static_cast<std::int64_t>(filled_);
     inHole_ = true;

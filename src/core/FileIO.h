@@ -95,7 +95,7 @@ public:
     // position in one go, rather than block by block as the writes arrive.
     // Until the file is closed its size may read larger; close() and sync()
     // cut it back to the write position. False, with nothing changed, where
-    // the system cannot reserve room cheaply.
+    // the file system cannot reserve room or would not gain from it.
     bool reserve(std::int64_t bytes);
     // Moves the write position `count` bytes on, leaving a hole that reads as
     // zeros and, where the file system allows, takes no space.

@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 #include <utility>
 
@@ -178,12 +181,32 @@ void OutputFile::write(const void* data, std::size_t count) {
     }
 }
 
+#ifdef __linux__
+namespace {
+
+// ext2/3/4 (one magic number for all three) allocate a reserved stretch in one
+// go faster than they set aside delayed blocks page by page as writes come: a
+// 1 GiB join ran about 8% faster. XFS already preallocates past the end on its
+// own and ran slower with a reservation, and copy-on-write file systems never
+// write into the reserved blocks at all; so only ext* is asked.
+constexpr unsigned long ExtSuperMagic = 0xEF53;
+
+bool ReservingPays(int fd) {
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 && static_cast<unsigned long>(fs.f_type) == ExtSuperMagic;
+}
+
+} // namespace
+#endif
+
 bool OutputFile::reserve(std::int64_t bytes) {
 #ifdef __linux__
+    if (bytes <= 0 || !ReservingPays(handle_))
+        return false;
     const off_t at = ::lseek(handle_, 0, SEEK_CUR);
     // Plain fallocate only: posix_fallocate writes zeros where the file system
     // cannot reserve, which would write everything twice.
-    if (bytes <= 0 || at < 0 || ::fallocate(handle_, 0, at, static_cast<off_t>(bytes)) != 0)
+    if (at < 0 || ::fallocate(handle_, 0, at, static_cast<off_t>(bytes)) != 0)
         return false;
     sizeUnsettled_ = true;
     return true;

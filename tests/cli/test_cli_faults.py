@@ -188,7 +188,7 @@ class InterruptTests(FaultTest):
                 self.assertEqual(self.names(chunks), ["data.bin.001", "data.bin.002"])
 
     def test_interrupt_mid_split_removes_every_chunk_and_writes_no_script(self):
-        self.make_sparse("big.bin", 2 * 1024**3 - 64 * 1024)  # 65,534 chunks of 32 KiB: seconds of file creation
+        self.make_sparse("big.bin", 2 * 1024**3 - 64 * 1024)  # 65,534 chunks of 32 KiB take a while to create
         out = self.dir / "out"
         process = self.start("split", "big.bin", "-s", "32", "--batch", "-d", out)
         result = self.interrupt_when(process, lambda: out.is_dir() and len(self.names(out)) >= 3, signal.SIGINT)
