@@ -57,7 +57,9 @@ void TerminalHost::setRunBytes(std::int64_t bytes) {
 }
 
 void TerminalHost::setStatus(const Status& status) {
-    status_ = status;
+    if (options_.showProgress) { // only the progress line shows it
+        status_ = status;
+    }
 }
 
 void TerminalHost::repaintStatus() {

@@ -5,6 +5,7 @@
 #include "FileIO.h"
 #include "TextRules.h"
 
+#include <algorithm>
 #include <random>
 
 namespace tolvar {
@@ -77,9 +78,27 @@ bool AskForNextDisk(EngineHost& host, const PathRules& rules, const std::string&
 
 struct JoinState {
     std::int64_t count = 0;
-    std::int64_t total = 0;
+    std::int64_t total = 0; // also the output's write position
+    std::int64_t reservedEnd = 0;
     std::vector<std::string> fileList;
 };
+
+// The output's room is reserved ahead in steps of at least this much, so a
+// long series of small chunks costs a few reservations rather than one each;
+// what is not filled is given back when the output is closed.
+constexpr std::int64_t ReserveStep = 64 * 1024 * 1024;
+
+// A sparse chunk keeps its holes instead, which reserved room would fill.
+void ReserveFor(OutputFile& output, const InputFile& chunk, JoinState& state) {
+    const std::int64_t size = chunk.sizeAtOpen();
+    if (chunk.isSparse() || state.total + size <= state.reservedEnd)
+        return;
+    const std::int64_t step = std::max(size, ReserveStep);
+    if (output.reserve(step))
+        state.reservedEnd = state.total + step;
+    else if (output.reserve(size)) // too little room for a whole step
+        state.reservedEnd = state.total + size;
+}
 
 // Opens a chunk and gives its size to the bar as its maximum. The one open
 // serves as the size probe too, which saves a chunk's worth of system calls;
@@ -98,16 +117,13 @@ InputFile OpenChunk(EngineHost& host, const std::string& chunkPath) {
 }
 
 // Copies one chunk onto the end of the output, block by block as reported.
-// Room for the chunk is reserved in the output in one go; a sparse chunk
-// keeps its holes instead.
 void CopyChunk(EngineHost& host, CopyStream& stream, OutputFile& output, const std::string& chunkPath,
                JoinState& state) {
     host.setStatus({Status::Kind::JoiningFile, "", state.count, 0, 0});
     host.setProgressPosition(0);
     InputFile chunk = OpenChunk(host, chunkPath);
     chunk.adviseSequential();
-    if (!chunk.isSparse())
-        output.reserve(chunk.sizeAtOpen());
+    ReserveFor(output, chunk, state);
     stream.setInput(&chunk);
     for (;;) {
         const std::int64_t position = host.progressPosition();
