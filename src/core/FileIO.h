@@ -93,9 +93,9 @@ public:
     void write(const void* data, std::size_t count); // throws
     // Asks the file system to allocate the next `bytes` bytes from the write
     // position in one go, rather than block by block as the writes arrive.
-    // Until the file is closed its size may read larger; close() and sync()
-    // cut it back to the write position. False, with nothing changed, where
-    // the file system cannot reserve room or would not gain from it.
+    // The size stays what was written; close(), sync() and the destructor give
+    // back the room that was not used. False, with nothing changed, where the
+    // file system cannot reserve room or would not gain from it.
     bool reserve(std::int64_t bytes);
     // Moves the write position `count` bytes on, leaving a hole that reads as
     // zeros and, where the file system allows, takes no space.
@@ -108,14 +108,15 @@ public:
 private:
     // Closes the handle where an error could no longer be reported.
     void release() noexcept;
-    // Sets the size to the write position after a reservation or a skip;
-    // returns the system's error code, 0 on success.
+    // Sets the size to the write position after a reservation or a skip,
+    // which gives back unused reserved room; returns the system's error code,
+    // 0 on success.
     int settleSize() noexcept;
 
     NativeHandle handle_ = InvalidHandle;
     bool open_ = false;
-    // The size may differ from the write position (a reservation, or a hole
-    // skipped at the end).
+    // Room may be reserved past the write position, or a hole skipped at
+    // the end.
     bool sizeUnsettled_ = false;
 };
 

@@ -157,7 +157,7 @@ OutputFile::OutputFile(const std::string& path, Mode mode) {
 
 void OutputFile::release() noexcept {
     if (open_) {
-        (void)settleSize(); // what is kept must not end in reserved zeros
+        (void)settleSize(); // gives back reserved room that was not used
         ::close(handle_);
     }
     open_ = false;
@@ -186,7 +186,7 @@ namespace {
 
 // ext2/3/4 (one magic number for all three) allocate a reserved stretch in one
 // go faster than they set aside delayed blocks page by page as writes come: a
-// 1 GiB join ran about 8% faster. XFS already preallocates past the end on its
+// 1 GiB split ran about 20% faster, a join about 8%. XFS already preallocates past the end on its
 // own and ran slower with a reservation, and copy-on-write file systems never
 // write into the reserved blocks at all; so only ext* is asked.
 constexpr unsigned long ExtSuperMagic = 0xEF53;
@@ -204,9 +204,11 @@ bool OutputFile::reserve(std::int64_t bytes) {
     if (bytes <= 0 || !ReservingPays(handle_))
         return false;
     const off_t at = ::lseek(handle_, 0, SEEK_CUR);
-    // Plain fallocate only: posix_fallocate writes zeros where the file system
-    // cannot reserve, which would write everything twice.
-    if (at < 0 || ::fallocate(handle_, 0, at, static_cast<off_t>(bytes)) != 0)
+    // The size stays what was written, so a run killed halfway leaves no
+    // chunk that looks complete but ends in zeros. Linux's fallocate only:
+    // posix_fallocate writes zeros where the file system cannot reserve,
+    // which would write everything twice.
+    if (at < 0 || ::fallocate(handle_, FALLOC_FL_KEEP_SIZE, at, static_cast<off_t>(bytes)) != 0)
         return false;
     sizeUnsettled_ = true;
     return true;
@@ -222,14 +224,13 @@ void OutputFile::skip(std::int64_t count) {
     sizeUnsettled_ = true;
 }
 
+// Setting the size also gives back reserved room past it, even where the
+// size does not change.
 int OutputFile::settleSize() noexcept {
     if (!sizeUnsettled_)
         return 0;
     const off_t at = ::lseek(handle_, 0, SEEK_CUR);
-    struct stat st {};
-    if (at < 0 || ::fstat(handle_, &st) != 0)
-        return errno;
-    if (st.st_size != at && ::ftruncate(handle_, at) != 0)
+    if (at < 0 || ::ftruncate(handle_, at) != 0)
         return errno;
     sizeUnsettled_ = false;
     return 0;

@@ -198,9 +198,10 @@ TEST(CopyStream, ASourceThatShrinksEndsCleanly) {
 }
 
 TEST(OutputFile, ReservedRoomAndSkippedHolesEndAtTheWritePosition) {
-    // Whatever was reserved or skipped, a closed file ends where the writing
-    // stopped: a reservation never shows as trailing zeros, a skip at the end
-    // still counts.
+    // Whatever was reserved or skipped, a file ends where the writing stopped:
+    // a reservation never shows in the size, and its unused room is given
+    // back on close; a skip at the end still counts.
+    constexpr std::int64_t mib = 1 << 20;
     struct Case {
         const char* what;
         std::int64_t reserve;
@@ -209,8 +210,8 @@ TEST(OutputFile, ReservedRoomAndSkippedHolesEndAtTheWritePosition) {
         std::string expected;
     };
     const Case cases[] = {
-        {"reserved more than written", 10000, 0, true, "abc"},
-        {"reserved, dropped without close", 10000, 0, false, "abc"},
+        {"reserved more than written", 10 * mib, 0, true, "abc"},
+        {"reserved, dropped without close", 10 * mib, 0, false, "abc"},
         {"hole at the end", 0, 5, true, std::string("abc") + std::string(5, '\0')},
         {"reserved, then a hole inside it", 100, 5, true, std::string("abc") + std::string(5, '\0')},
         {"reserved less than written", 1, 0, true, "abc"},
@@ -218,17 +219,25 @@ TEST(OutputFile, ReservedRoomAndSkippedHolesEndAtTheWritePosition) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
+        const auto path = dir.file("out");
+        bool reserved = false;
         {
-            OutputFile out(dir.file("out"));
+            OutputFile out(path);
             if (c.reserve > 0)
-                out.reserve(c.reserve); // may be refused; the result is the same
+                reserved = out.reserve(c.reserve); // may be refused; the result is the same
             out.write("abc", 3);
+            if (reserved) {
+                EXPECT_EQ(fs::file_size(path), 3u) << "the size is what was written, even while reserved";
+            }
             if (c.skipAfter > 0)
                 out.skip(c.skipAfter);
             if (c.closeExplicitly)
                 out.close();
         }
-        EXPECT_EQ(ReadFile(dir.file("out")), c.expected);
+        EXPECT_EQ(ReadFile(path), c.expected);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_LT(static_cast<std::int64_t>(st.st_blocks) * 512, mib) << "unused reserved room is given back";
     }
 }
 
