@@ -3,8 +3,8 @@
 
 Builds nothing: run it after `cmake --build build`. It creates its test files,
 runs ours and the peers alternately after a warm-up, checks every output with
-cmp, and prints medians and ratios (ours / peer; below 1.0 is better) with the
-peak resident memory of each run.
+cmp, and prints medians and the median of the paired ratios (ours / peer;
+below 1.0 is better) with the peak resident memory of each run.
 
     python3 bench/bench.py [--build build] [--work DIR] [--runs 5] [--size-mib 1024]
 """
@@ -24,13 +24,25 @@ MIB = 1024 * 1024
 TIME = "/usr/bin/time"
 
 
-def run(cmd, cwd=None, stdout=None):
+def warm(paths):
+    """Reads the inputs of a run into the page cache, where the machine may have dropped them since."""
+    for path in paths:
+        with open(path, "rb", buffering=0) as f:
+            while f.readinto(WARM_BUFFER):
+                pass
+
+
+WARM_BUFFER = bytearray(8 * 1024 * 1024)
+
+
+def run(cmd, cwd=None, stdout=None, inputs=()):
     """Runs cmd under GNU time; returns (wall s, cpu s, peak RSS KiB).
 
     GNU time measures from its own small process, so the peak RSS is the
     command's and not this interpreter's, which a child shares until exec.
     The wall time is taken here, to the microsecond; GNU time gives only
     hundredths."""
+    warm(inputs)
     os.sync()  # no run pays for the write-back of the one before
     start = time.perf_counter()
     proc = subprocess.run([TIME, "-f", "@@ %e %U %S %M"] + cmd, cwd=cwd, stdout=stdout or subprocess.DEVNULL,
@@ -93,11 +105,16 @@ class Case:
     def row(self):
         def med(runs, i):
             return statistics.median(r[i] for r in runs)
+
+        # The ratio is the median of each pair's own ratio: the two runs of a
+        # pair follow each other, so a slow spell of the machine slows both.
+        def ratio(i):
+            return statistics.median(o[i] / p[i] for o, p in zip(self.ours, self.peer))
         w, c = med(self.ours, 0), med(self.ours, 1)
         pw, pc = med(self.peer, 0), med(self.peer, 1)
         rss = max(r[2] for r in self.ours) / 1024
         prss = max(r[2] for r in self.peer) / 1024
-        return (f"{self.title:<44} {w:7.3f} {pw:7.3f} {w / pw:6.2f}   {c:7.3f} {pc:7.3f} {c / pc:6.2f}"
+        return (f"{self.title:<44} {w:7.3f} {pw:7.3f} {ratio(0):6.2f}   {c:7.3f} {pc:7.3f} {ratio(1):6.2f}"
                 f"   {rss:6.1f} {prss:6.1f}")
 
 
@@ -115,13 +132,13 @@ def bench_split_join(tool, work, source, kib, runs):
         for mine in ((True, False) if i % 2 == 0 else (False, True)):
             if mine:
                 drop(ours_dir)
-                r = run([tool, "split", source, "-d", ours_dir, "-s", str(kib), "-q"])
+                r = run([tool, "split", source, "-d", ours_dir, "-s", str(kib), "-q"], inputs=[source])
                 if i:
                     split_case.ours.append(r)
             else:
                 drop(peer_dir)
                 r = run(["split", "-b", f"{kib}K", "-d", "-a", "3", "--numeric-suffixes=1", source,
-                         os.path.join(peer_dir, name + ".")])
+                         os.path.join(peer_dir, name + ".")], inputs=[source])
                 if i:
                     split_case.peer.append(r)
         ours_chunks, peer_chunks = chunk_names(ours_dir, name), chunk_names(peer_dir, name)
@@ -136,23 +153,25 @@ def bench_split_join(tool, work, source, kib, runs):
             if mine:
                 joined_dir = os.path.join(work, "joined")
                 drop(joined_dir)
-                r = run([tool, "join", os.path.join(ours_dir, ours_chunks[0]), "-d", joined_dir, "-q"])
+                r = run([tool, "join", os.path.join(ours_dir, ours_chunks[0]), "-d", joined_dir, "-q"],
+                        inputs=[os.path.join(ours_dir, c) for c in ours_chunks])
                 os.replace(os.path.join(joined_dir, name), out)
                 if i:
                     join_case.ours.append(r)
             else:
                 with open(out, "wb") as f:
-                    r = run(["cat"] + [os.path.join(peer_dir, c) for c in peer_chunks], stdout=f)
+                    peer_paths = [os.path.join(peer_dir, c) for c in peer_chunks]
+                    r = run(["cat"] + peer_paths, stdout=f, inputs=peer_paths)
                 if i:
                     join_case.peer.append(r)
             cmp(source, out)
     return [split_case, join_case]
 
 
-def run_window(cmd):
+def run_window(cmd, inputs):
     """Runs the window bench; returns (process run, engine-only run) as run() does."""
     with tempfile.TemporaryFile("w+") as out:
-        whole = run(cmd, stdout=out)
+        whole = run(cmd, stdout=out, inputs=inputs)
         out.seek(0)
         fields = [line.split() for line in out if line.startswith("engine ")][-1]
     return whole, (float(fields[1]), float(fields[2]), whole[2])
@@ -173,19 +192,20 @@ def bench_window(tool, gui_bench, work, source, runs):
         for mine in ((True, False) if i % 2 == 0 else (False, True)):
             drop(chunks)
             if mine:
-                r, engine = run_window(gui + ["split", source, chunks, "1413"])
+                r, engine = run_window(gui + ["split", source, chunks, "1413"], [source])
             else:
-                r = engine = run([tool, "split", source, "-d", chunks, "-s", "1413", "-q"])
+                r = engine = run([tool, "split", source, "-d", chunks, "-s", "1413", "-q"], inputs=[source])
             if i:
                 (split_case.ours if mine else split_case.peer).append(r)
                 (split_engine.ours if mine else split_engine.peer).append(engine)
-        first = os.path.join(chunks, chunk_names(chunks, name)[0])
+        chunk_paths = [os.path.join(chunks, c) for c in chunk_names(chunks, name)]
+        first = chunk_paths[0]
         for mine in ((True, False) if i % 2 == 0 else (False, True)):
             drop(joined)
             if mine:
-                r, engine = run_window(gui + ["join", first, joined])
+                r, engine = run_window(gui + ["join", first, joined], chunk_paths)
             else:
-                r = engine = run([tool, "join", first, "-d", joined, "-q"])
+                r = engine = run([tool, "join", first, "-d", joined, "-q"], inputs=chunk_paths)
             cmp(source, os.path.join(joined, name))
             if i:
                 (join_case.ours if mine else join_case.peer).append(r)
