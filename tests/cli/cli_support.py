@@ -2,7 +2,9 @@
 folder of each test's own."""
 
 import os
+import subprocess
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -34,3 +36,27 @@ class Workspace(unittest.TestCase):
         with open(path, "wb") as f:
             f.truncate(size)
         return path
+
+    # The program started in the background, its output captured; text=True decodes it.
+    text_output = False
+
+    def start(self, *args):
+        return subprocess.Popen(
+            [BINARY, *map(str, args)],
+            cwd=self.dir,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            text=self.text_output,
+        )
+
+    def signal_when(self, process, ready, signum):
+        """Sends `signum` once ready() holds, and waits for the end; fails should the run end first.
+        Returns (exit status, stdout, stderr)."""
+        while not ready():
+            if process.poll() is not None:
+                self.fail("the run ended before it could be interrupted")
+            time.sleep(0.001)
+        process.send_signal(signum)
+        stdout, stderr = process.communicate(timeout=240)
+        return process.returncode, stdout, stderr

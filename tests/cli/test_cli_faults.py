@@ -12,7 +12,6 @@ import random
 import re
 import signal
 import subprocess
-import time
 import unittest
 from pathlib import Path
 
@@ -32,15 +31,6 @@ class FaultTest(cli_support.Workspace):
     def run_cli(self, *args):
         return subprocess.run(
             [BINARY, *map(str, args)], cwd=self.dir, stdin=subprocess.DEVNULL, capture_output=True, timeout=240
-        )
-
-    def start(self, *args):
-        return subprocess.Popen(
-            [BINARY, *map(str, args)],
-            cwd=self.dir,
-            stdin=subprocess.DEVNULL,
-            stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE,
         )
 
     def mount_tmpfs(self, name, options):
@@ -149,15 +139,6 @@ class NameTests(FaultTest):
 class InterruptTests(FaultTest):
     """Runs long enough (seconds) that a signal sent once the run has begun lands mid-run."""
 
-    def interrupt_when(self, process, begun, signum):
-        while not begun():
-            if process.poll() is not None:
-                self.fail("the run ended before it could be interrupted")
-            time.sleep(0.001)
-        process.send_signal(signum)
-        stdout, stderr = process.communicate(timeout=240)
-        return process.returncode, stdout, stderr
-
     def temporary_files(self, folder):
         return [n for n in self.names(folder) if TEMPORARY_NAME.match(n)]
 
@@ -176,7 +157,7 @@ class InterruptTests(FaultTest):
                 def writing():  # the output has begun
                     return bool(self.temporary_files(out))
 
-                status, _, _ = self.interrupt_when(process, writing, signal.SIGKILL)
+                status, _, _ = self.signal_when(process, writing, signal.SIGKILL)
                 self.assertEqual(status, -signal.SIGKILL)
                 if earlier is None:
                     self.assertFalse((out / "data.bin").exists(), "no truncated file under the final name")
@@ -191,7 +172,7 @@ class InterruptTests(FaultTest):
         self.make_sparse("big.bin", 2 * 1024**3 - 64 * 1024)  # 65,534 chunks of 32 KiB take a while to create
         out = self.dir / "out"
         process = self.start("split", "big.bin", "-s", "32", "--batch", "-d", out)
-        result = self.interrupt_when(process, lambda: out.is_dir() and len(self.names(out)) >= 3, signal.SIGINT)
+        result = self.signal_when(process, lambda: out.is_dir() and len(self.names(out)) >= 3, signal.SIGINT)
         self.assertEqual(result, (130, b"", b"tolvar-split: Splitting process was cancelled.\n"))
         self.assertEqual(self.names(out), [])
 

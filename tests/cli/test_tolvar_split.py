@@ -11,7 +11,6 @@ import pty
 import random
 import signal
 import subprocess
-import time
 import unittest
 from pathlib import Path
 
@@ -337,28 +336,11 @@ class ExitStatusTests(Workspace):
 
 
 class CancelTests(Workspace):
-    """A signal as the Cancel button. Each run copies about 2 GiB (of a sparse source, which
-    takes no room) and lasts seconds, so a signal sent as soon as the run's first file appears
-    lands mid-run, long before the end."""
+    """A signal as the Cancel button. Each run lasts a second or more (tens of thousands of
+    chunks, or sparse chunks whose every block still passes the progress loop), so a signal sent
+    as soon as the run's first file appears lands mid-run, long before the end."""
 
-    def start(self, *args):
-        return subprocess.Popen(
-            [BINARY, *map(str, args)],
-            cwd=self.dir,
-            stdin=subprocess.DEVNULL,
-            stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE,
-            text=True,
-        )
-
-    def signal_when(self, process, appeared, signum):
-        while not appeared():
-            if process.poll() is not None:
-                self.fail("the run ended before it could be interrupted")
-            time.sleep(0.001)
-        process.send_signal(signum)
-        stdout, stderr = process.communicate(timeout=240)
-        return process.returncode, stdout, stderr
+    text_output = True
 
     def test_signal_mid_split_removes_every_chunk(self):
         # 65,534 chunks of 32 KiB, just below the most a series can hold
