@@ -1,6 +1,7 @@
 // The parts of the file layer that are the same on every platform.
 #include "FileIO.h"
 #include "Error.h"
+#include "FileIONative.h"
 
 #include <utility>
 
@@ -48,6 +49,14 @@ bool InputFile::isOpen() const {
     return open_;
 }
 
+void InputFile::close() {
+    if (open_) {
+        (void)native::Close(handle_); // nothing was written, so nothing can be lost here
+        open_ = false;
+        handle_ = InvalidHandle;
+    }
+}
+
 // ---- OutputFile ----
 
 // An error on this close is lost; callers that care call close() first.
@@ -71,6 +80,43 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 
 bool OutputFile::isOpen() const {
     return open_;
+}
+
+void OutputFile::release() noexcept {
+    if (open_) {
+        (void)settleSize(); // gives back reserved room that was not used
+        (void)native::Close(handle_);
+    }
+    open_ = false;
+    handle_ = InvalidHandle;
+}
+
+int OutputFile::settleSize() noexcept {
+    if (!sizeUnsettled_)
+        return 0;
+    if (const int err = native::SetSizeToPosition(handle_))
+        return err;
+    sizeUnsettled_ = false;
+    return 0;
+}
+
+void OutputFile::sync() {
+    if (const int err = settleSize())
+        ThrowSystemError(err);
+    if (const int err = native::Flush(handle_))
+        ThrowSystemError(err);
+}
+
+void OutputFile::close() {
+    if (!open_)
+        return;
+    if (const int err = settleSize()) {
+        release();
+        ThrowSystemError(err);
+    }
+    open_ = false;
+    if (const int err = native::Close(std::exchange(handle_, InvalidHandle)))
+        ThrowSystemError(err);
 }
 
 } // namespace tolvar

@@ -1,6 +1,7 @@
 // The file layer on POSIX systems.
 #include "Error.h"
 #include "FileIO.h"
+#include "FileIONative.h"
 
 #include <cerrno>
 #include <climits>
@@ -136,14 +137,6 @@ void InputFile::adviseSequential() {
 #endif
 }
 
-void InputFile::close() {
-    if (open_) {
-        ::close(handle_); // nothing was written, so nothing can be lost here
-        open_ = false;
-        handle_ = InvalidHandle;
-    }
-}
-
 // ---- OutputFile ----
 
 OutputFile::OutputFile(const std::string& path, Mode mode) {
@@ -153,15 +146,6 @@ OutputFile::OutputFile(const std::string& path, Mode mode) {
         ThrowSystemError(errno);
     handle_ = fd;
     open_ = true;
-}
-
-void OutputFile::release() noexcept {
-    if (open_) {
-        (void)settleSize(); // gives back reserved room that was not used
-        ::close(handle_);
-    }
-    open_ = false;
-    handle_ = InvalidHandle;
 }
 
 void OutputFile::write(const void* data, std::size_t count) {
@@ -224,38 +208,27 @@ void OutputFile::skip(std::int64_t count) {
     sizeUnsettled_ = true;
 }
 
-// Setting the size also gives back reserved room past it, even where the
-// size does not change.
-int OutputFile::settleSize() noexcept {
-    if (!sizeUnsettled_)
-        return 0;
-    const off_t at = ::lseek(handle_, 0, SEEK_CUR);
-    if (at < 0 || ::ftruncate(handle_, at) != 0)
-        return errno;
-    sizeUnsettled_ = false;
-    return 0;
+// ---- Handle operations ----
+
+namespace native {
+
+// Delayed write errors (NFS, quota) surface at close; EINTR still closed it.
+int Close(int fd) noexcept {
+    return ::close(fd) != 0 && errno != EINTR ? errno : 0;
 }
 
-void OutputFile::sync() {
-    if (const int err = settleSize())
-        ThrowSystemError(err);
-    if (::fsync(handle_) != 0 && errno != EINVAL && errno != EROFS)
-        ThrowSystemError(errno);
+int Flush(int fd) noexcept {
+    return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
 }
 
-void OutputFile::close() {
-    if (!open_)
-        return;
-    if (const int err = settleSize()) {
-        release();
-        ThrowSystemError(err);
-    }
-    open_ = false;
-    const int fd = std::exchange(handle_, InvalidHandle);
-    // Delayed write errors (NFS, quota) surface at close; EINTR still closed it.
-    if (::close(fd) != 0 && errno != EINTR)
-        ThrowSystemError(errno);
+// ftruncate gives back reserved room past the new size even where the size
+// does not change.
+int SetSizeToPosition(int fd) noexcept {
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return at < 0 || ::ftruncate(fd, at) != 0 ? errno : 0;
 }
+
+} // namespace native
 
 // ---- Kernel-side copy ----
 

@@ -2,6 +2,7 @@
 // 8-bit text in the system's code page.
 #include "Error.h"
 #include "FileIO.h"
+#include "FileIONative.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -85,14 +86,6 @@ InputFile::Extent InputFile::extentAt(std::int64_t) {
 
 void InputFile::adviseSequential() {} // FILE_FLAG_SEQUENTIAL_SCAN at open says it
 
-void InputFile::close() {
-    if (open_) {
-        ::CloseHandle(handle_);
-        open_ = false;
-        handle_ = InvalidHandle;
-    }
-}
-
 // ---- OutputFile ----
 
 OutputFile::OutputFile(const std::string& path, Mode mode) {
@@ -102,15 +95,6 @@ OutputFile::OutputFile(const std::string& path, Mode mode) {
         ThrowLastError();
     handle_ = h;
     open_ = true;
-}
-
-void OutputFile::release() noexcept {
-    if (open_) {
-        (void)settleSize();
-        ::CloseHandle(handle_);
-    }
-    open_ = false;
-    handle_ = InvalidHandle;
 }
 
 void OutputFile::write(const void* data, std::size_t count) {
@@ -139,34 +123,31 @@ void OutputFile::skip(std::int64_t count) {
     sizeUnsettled_ = true;
 }
 
-int OutputFile::settleSize() noexcept {
-    if (!sizeUnsettled_)
-        return 0;
-    if (!::SetEndOfFile(handle_))
-        return static_cast<int>(::GetLastError());
-    sizeUnsettled_ = false;
-    return 0;
+// ---- Handle operations ----
+
+namespace native {
+
+namespace {
+
+int LastErrorUnless(BOOL ok) {
+    return ok ? 0 : static_cast<int>(::GetLastError());
 }
 
-void OutputFile::sync() {
-    if (const int err = settleSize())
-        ThrowSystemError(err);
-    if (!::FlushFileBuffers(handle_))
-        ThrowLastError();
+} // namespace
+
+int Close(HANDLE handle) noexcept {
+    return LastErrorUnless(::CloseHandle(handle));
 }
 
-void OutputFile::close() {
-    if (!open_)
-        return;
-    if (const int err = settleSize()) {
-        release();
-        ThrowSystemError(err);
-    }
-    open_ = false;
-    HANDLE h = std::exchange(handle_, InvalidHandle);
-    if (!::CloseHandle(h))
-        ThrowLastError();
+int Flush(HANDLE handle) noexcept {
+    return LastErrorUnless(::FlushFileBuffers(handle));
 }
+
+int SetSizeToPosition(HANDLE handle) noexcept {
+    return LastErrorUnless(::SetEndOfFile(handle));
+}
+
+} // namespace native
 
 // Windows offers no stream-to-stream copy between open handles: the caller
 // reads and writes.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "FileIO.h"
+
+// The few handle operations that differ between the platforms, for the file
+// layer's own use. Each returns the system's error code, 0 on success.
+namespace tolvar::native {
+
+// Closes the handle; it is closed even when an error is returned.
+int Close(NativeHandle handle) noexcept;
+// Makes what was written to the handle durable; a handle with nothing to
+// make durable (a pipe, a read-only file system) succeeds.
+int Flush(NativeHandle handle) noexcept;
+// Sets the file's size to its write position: cuts off what lies beyond,
+// reserved room included, or extends it with a hole.
+int SetSizeToPosition(NativeHandle handle) noexcept;
+
+} // namespace tolvar::native
