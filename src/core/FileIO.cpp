@@ -49,6 +49,11 @@ bool InputFile::isOpen() const {
     return open_;
 }
 
+void InputFile::skip(std::int64_t count) {
+    if (const int err = native::MoveBy(handle_, count))
+        ThrowSystemError(err);
+}
+
 void InputFile::close() {
     if (open_) {
         (void)native::Close(handle_); // nothing was written, so nothing can be lost here
@@ -89,6 +94,12 @@ void OutputFile::release() noexcept {
     }
     open_ = false;
     handle_ = InvalidHandle;
+}
+
+void OutputFile::skip(std::int64_t count) {
+    if (const int err = native::MoveBy(handle_, count))
+        ThrowSystemError(err);
+    sizeUnsettled_ = true;
 }
 
 int OutputFile::settleSize() noexcept {

@@ -11,6 +11,8 @@ int Close(NativeHandle handle) noexcept;
 // Makes what was written to the handle durable; a handle with nothing to
 // make durable (a pipe, a read-only file system) succeeds.
 int Flush(NativeHandle handle) noexcept;
+// Moves the read/write position `count` bytes on.
+int MoveBy(NativeHandle handle, std::int64_t count) noexcept;
 // Sets the file's size to its write position: cuts off what lies beyond,
 // reserved room included, or extends it with a hole.
 int SetSizeToPosition(NativeHandle handle) noexcept;

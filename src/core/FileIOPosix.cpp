@@ -100,11 +100,6 @@ std::size_t InputFile::read(void* buffer, std::size_t count) {
     }
 }
 
-void InputFile::skip(std::int64_t count) {
-    if (::lseek(handle_, static_cast<off_t>(count), SEEK_CUR) < 0)
-        ThrowSystemError(errno);
-}
-
 InputFile::Extent InputFile::extentAt(std::int64_t offset) {
     Extent extent;
 #if defined(SEEK_DATA) && defined(SEEK_HOLE)
@@ -202,12 +197,6 @@ bool OutputFile::reserve(std::int64_t bytes) {
 #endif
 }
 
-void OutputFile::skip(std::int64_t count) {
-    if (::lseek(handle_, static_cast<off_t>(count), SEEK_CUR) < 0)
-        ThrowSystemError(errno);
-    sizeUnsettled_ = true;
-}
-
 // ---- Handle operations ----
 
 namespace native {
@@ -219,6 +208,10 @@ int Close(int fd) noexcept {
 
 int Flush(int fd) noexcept {
     return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
+}
+
+int MoveBy(int fd, std::int64_t count) noexcept {
+    return ::lseek(fd, static_cast<off_t>(count), SEEK_CUR) < 0 ? errno : 0;
 }
 
 // ftruncate gives back reserved room past the new size even where the size

@@ -72,13 +72,6 @@ std::size_t InputFile::read(void* buffer, std::size_t count) {
     return got;
 }
 
-void InputFile::skip(std::int64_t count) {
-    LARGE_INTEGER distance;
-    distance.QuadPart = count;
-    if (!::SetFilePointerEx(handle_, distance, nullptr, FILE_CURRENT))
-        ThrowLastError();
-}
-
 // Holes are not asked for here: everything reads as data.
 InputFile::Extent InputFile::extentAt(std::int64_t) {
     return {};
@@ -115,14 +108,6 @@ bool OutputFile::reserve(std::int64_t) {
     return false;
 }
 
-void OutputFile::skip(std::int64_t count) {
-    LARGE_INTEGER distance;
-    distance.QuadPart = count;
-    if (!::SetFilePointerEx(handle_, distance, nullptr, FILE_CURRENT))
-        ThrowLastError();
-    sizeUnsettled_ = true;
-}
-
 // ---- Handle operations ----
 
 namespace native {
@@ -141,6 +126,12 @@ int Close(HANDLE handle) noexcept {
 
 int Flush(HANDLE handle) noexcept {
     return LastErrorUnless(::FlushFileBuffers(handle));
+}
+
+int MoveBy(HANDLE handle, std::int64_t count) noexcept {
+    LARGE_INTEGER distance;
+    distance.QuadPart = count;
+    return LastErrorUnless(::SetFilePointerEx(handle, distance, nullptr, FILE_CURRENT));
 }
 
 int SetSizeToPosition(HANDLE handle) noexcept {
