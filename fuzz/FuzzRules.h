@@ -1,6 +1,7 @@
 // Helpers shared by the fuzz targets that work on path rules.
 #pragma once
 
+#include "FuzzReport.h"
 #include "PathRules.h"
 
 #include <cstdint>
@@ -42,17 +43,6 @@ inline bool EndsInsideCharacter(const PathRules& rules, std::string_view text) {
     while (i < text.size())
         i += rules.isLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
     return i > text.size();
-}
-
-inline void PrintText(const char* label, std::string_view text) {
-    std::fprintf(stderr, "  %s = \"", label);
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\')
-            std::fputc(c, stderr);
-        else
-            std::fprintf(stderr, "\\x%02X", c);
-    }
-    std::fprintf(stderr, "\"\n");
 }
 
 [[noreturn]] inline void Fail(const PathRules& rules, const char* what) {

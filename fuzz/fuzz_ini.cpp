@@ -1,6 +1,7 @@
 // The settings file layer on arbitrary bytes: load, read every way, write,
 // erase, save and load again. Values written read back exactly; a save and a
 // new load give the same file; settings load from any file without a crash.
+#include "FuzzReport.h"
 #include "IniFile.h"
 #include "Settings.h"
 #include "TextRules.h"
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 using namespace tolvar;
+using tolvar::fuzz::PrintText;
 
 namespace {
 
@@ -39,17 +41,6 @@ const std::filesystem::path& WorkFolder() {
 void WriteBytes(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void PrintText(const char* label, std::string_view text) {
-    std::fprintf(stderr, "  %s = \"", label);
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\')
-            std::fputc(c, stderr);
-        else
-            std::fprintf(stderr, "\\x%02X", c);
-    }
-    std::fprintf(stderr, "\"\n");
 }
 
 [[noreturn]] void Fail(const char* what, std::string_view section = {}, std::string_view key = {},
