@@ -165,9 +165,10 @@ namespace {
 
 // ext2/3/4 (one magic number for all three) allocate a reserved stretch in one
 // go faster than they set aside delayed blocks page by page as writes come: a
-// 1 GiB split ran about 20% faster, a join about 8%. XFS already preallocates past the end on its
-// own and ran slower with a reservation, and copy-on-write file systems never
-// write into the reserved blocks at all; so only ext* is asked.
+// 1 GiB split ran about 20% faster, a join about 8%. XFS already preallocates
+// past the end on its own and ran slower with a reservation, and copy-on-write
+// file systems never write into the reserved blocks at all; so only ext* is
+// asked.
 constexpr unsigned long ExtSuperMagic = 0xEF53;
 
 bool ReservingPays(int fd) {
