@@ -69,10 +69,7 @@ public:
 };
 
 std::string VersionText() {
-    const std::string caption = AppCaption;
-    const std::string name = StripLastWord(caption);
-    const std::string version = name.size() < caption.size() ? caption.substr(name.size() + 1) : caption;
-    return std::string(ProgramName) + " " + version;
+    return std::string(ProgramName) + " " + AppVersion;
 }
 
 std::string UsageFailureText(const std::string& message) {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Version.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tolvar {
-
-// The main window's caption, which is also the application title.
-inline constexpr const char* AppCaption = "Tolvar Split 1.4";
 
 // The text before the last space; the whole text when it holds no space.
 // "Tolvar Split 1.4" -> "Tolvar Split".
