@@ -6,7 +6,8 @@
 //
 //   tolvar-gui-bench split SOURCE DEST_FOLDER CHUNK_KB
 //   tolvar-gui-bench join FIRST_CHUNK DEST_FOLDER
-#include "Engines.h"
+#include "JoinEngine.h"
+#include "SplitEngine.h"
 #include "Error.h"
 #include "MessageBoxes.h"
 #include "TFormProgress.h"

@@ -3,24 +3,11 @@
 #include "Settings.h"
 #include "TextRules.h"
 
-#include <array>
 #include <utility>
 
 namespace tolvar::cli {
 
 namespace {
-
-struct Preset {
-    const char* name;
-    int chunkCode;
-};
-
-constexpr std::array<Preset, 4> Presets{{
-    {"1.44", Chunk1440},
-    {"1.2", Chunk1200},
-    {"720", Chunk720},
-    {"360", Chunk360},
-}};
 
 // KiB per unit of a suffix letter; 0 when the letter is no suffix.
 std::int64_t SuffixKB(char c) {
@@ -59,16 +46,16 @@ std::optional<std::int64_t> ParseChunkSizeKB(std::string_view text) {
 
 std::vector<std::string> PresetNames() {
     std::vector<std::string> names;
-    for (const Preset& preset : Presets) {
+    for (const ChunkPreset& preset : ChunkPresets) {
         names.emplace_back(preset.name);
     }
     return names;
 }
 
 std::optional<std::int64_t> PresetChunkKB(std::string_view name) {
-    for (const Preset& preset : Presets) {
+    for (const ChunkPreset& preset : ChunkPresets) {
         if (name == preset.name) {
-            return PresetKB(preset.chunkCode);
+            return preset.kb;
         }
     }
     return std::nullopt;

@@ -3,11 +3,12 @@
 #include "Analysis.h"
 #include "AppInfo.h"
 #include "CancelSignal.h"
-#include "Engines.h"
 #include "Error.h"
 #include "ExitStatus.h"
 #include "FileIO.h"
+#include "JoinEngine.h"
 #include "PathRules.h"
+#include "SplitEngine.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
 #include "TextRules.h"
@@ -20,8 +21,9 @@ namespace tolvar::cli {
 
 namespace {
 
+// `message` is shown as it stands, save its control characters.
 void ReportError(const std::string& message) {
-    std::fprintf(stderr, "tolvar-split: %s\n", message.c_str());
+    std::fprintf(stderr, "tolvar-split: %s\n", EscapeControlCharacters(message).c_str());
 }
 
 int ExitStatusOf(RunOutcome outcome) {
@@ -130,7 +132,7 @@ int RunCommand(const Invocation& invocation) {
     try {
         return Dispatch(invocation);
     } catch (const Error& error) {
-        ReportError(error.what());
+        std::fprintf(stderr, "tolvar-split: %s\n", error.describe().c_str());
     } catch (const std::exception& error) {
         ReportError(error.what());
     }

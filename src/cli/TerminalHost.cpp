@@ -2,6 +2,7 @@
 
 #include "ProgressText.h"
 #include "Terminal.h"
+#include "TextRules.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,10 +16,17 @@ constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 // Before this much time has passed a measured rate says little.
 constexpr auto RateSettleTime = std::chrono::milliseconds(250);
 
-// Message texts break lines with a lone carriage return.
-std::string TerminalText(std::string text) {
-    std::replace(text.begin(), text.end(), '\r', '\n');
-    return text;
+// Message texts break lines with a lone carriage return; any other control
+// character, in a file name above all, is shown as an escape so that it
+// cannot move the cursor or change the terminal's state.
+std::string TerminalText(const std::string& text) {
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\r'); end != std::string::npos; end = text.find('\r', start)) {
+        result += EscapeControlCharacters(std::string_view(text).substr(start, end - start)) + "\n";
+        start = end + 1;
+    }
+    return result + EscapeControlCharacters(std::string_view(text).substr(start));
 }
 
 // One line of input without its line end; nothing at the end of input, or
@@ -52,8 +60,7 @@ TerminalHost::~TerminalHost() {
 }
 
 void TerminalHost::setRunBytes(std::int64_t bytes) {
-    runBytesGiven_ = true;
-    runBytes_ = bytes;
+    runBytesHint_ = bytes;
 }
 
 void TerminalHost::setStatus(const Status& status) {
@@ -68,24 +75,8 @@ void TerminalHost::repaintStatus() {
     }
 }
 
-void TerminalHost::setProgressMaximum(std::int64_t maximum) {
-    range_.setMaximum(maximum);
-}
-
-std::int64_t TerminalHost::progressMaximum() const {
-    return range_.maximum();
-}
-
-void TerminalHost::setProgressPosition(std::int64_t position) {
-    const std::int64_t before = range_.position();
-    range_.setPosition(position);
-    if (range_.position() < before) {
-        bytesBefore_ += before; // the bar starts over for the next chunk
-    }
-}
-
-std::int64_t TerminalHost::progressPosition() const {
-    return range_.position();
+void TerminalHost::setProgress(const Progress& progress) {
+    progress_ = progress;
 }
 
 void TerminalHost::processEvents() {
@@ -99,12 +90,8 @@ void TerminalHost::processEvents() {
     }
 }
 
-bool TerminalHost::cancelled() const {
-    return cancelled_ || (options_.cancelRequest != nullptr && *options_.cancelRequest != 0);
-}
-
-void TerminalHost::setCancelled(bool cancelled) {
-    cancelled_ = cancelled;
+bool TerminalHost::cancelRequested() const {
+    return options_.cancelRequest != nullptr && *options_.cancelRequest != 0;
 }
 
 MessageAnswer TerminalHost::showMessage(const std::string& text, const std::string&, MessageIcon icon,
@@ -131,14 +118,14 @@ void TerminalHost::clearProgress() {
 std::string TerminalHost::progressLine() const {
     std::string line = status_.format(options_.thousandsSeparator);
     const auto elapsed = Clock::now() - started_;
-    const std::int64_t done = bytesBefore_ + range_.position();
+    const std::int64_t done = progress_.runBytes;
     if (elapsed < RateSettleTime || done <= 0) {
         return line;
     }
     const double seconds = std::chrono::duration<double>(elapsed).count();
     const double rate = static_cast<double>(done) / seconds;
     line += "  " + FormatRate(rate);
-    const std::int64_t total = runBytesGiven_ ? runBytes_ : range_.maximum();
+    const std::int64_t total = progress_.runTotal >= 0 ? progress_.runTotal : runBytesHint_;
     if (total > 0 && done <= total) {
         line += "  " + FormatTimeLeft(static_cast<double>(total - done) / rate);
     }

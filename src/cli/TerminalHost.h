@@ -1,7 +1,6 @@
 #pragma once
 
 #include "EngineHost.h"
-#include "ProgressRange.h"
 #include "Status.h"
 
 #include <chrono>
@@ -37,22 +36,17 @@ public:
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
-    // Bytes the whole run will copy, for the time left. Without it the bar's
-    // maximum is taken, which measures a whole split; a join's bar measures
-    // one chunk, so a join says what its series holds (0: not known).
+    // Bytes the whole run will copy, for the time left, where the engine
+    // cannot know it up front (a join counts its series only as it goes).
     void setRunBytes(std::int64_t bytes);
     // Removes the progress line, if one is shown.
     void clearProgress();
 
     void setStatus(const Status& status) override;
     void repaintStatus() override;
-    void setProgressMaximum(std::int64_t maximum) override;
-    std::int64_t progressMaximum() const override;
-    void setProgressPosition(std::int64_t position) override;
-    std::int64_t progressPosition() const override;
+    void setProgress(const Progress& progress) override;
     void processEvents() override;
-    bool cancelled() const override;
-    void setCancelled(bool cancelled) override;
+    bool cancelRequested() const override;
     MessageAnswer showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                               MessageButtons buttons) override;
     std::string thousandsSeparator() const override { return options_.thousandsSeparator; }
@@ -69,13 +63,8 @@ private:
     HostStreams streams_;
     HostOptions options_;
     Status status_;
-    ProgressRange range_;
-    bool cancelled_ = false;
-
-    // Throughput: bytes of the bar's earlier ranges (a join's finished chunks).
-    std::int64_t bytesBefore_ = 0;
-    bool runBytesGiven_ = false;
-    std::int64_t runBytes_ = 0;
+    Progress progress_;
+    std::int64_t runBytesHint_ = 0; // 0: not known
     Clock::time_point started_ = Clock::now();
     Clock::time_point nextDraw_ = started_;
     std::size_t shownColumns_ = 0; // width of the line on screen; 0: none

@@ -1,6 +1,8 @@
-#include "Engines.h"
+#include "BatchScript.h"
+
 #include "Error.h"
 #include "FileIO.h"
+#include "ReplacementFile.h"
 
 namespace tolvar {
 
@@ -98,14 +100,10 @@ std::string CreateBatchFile(const SplitRequest& request, const std::vector<std::
         text += "\r\n";
     }
     const std::string path = rules.combinePath(request.destFolder, rules.fileName(request.source) + ".bat");
-    OutputFile script(path);
     try {
-        script.write(text.data(), text.size());
-        script.close();
+        WriteWholeFile(path, text, {.durable = false});
     } catch (const Error&) {
-        // A script cut off by a full disk would join only some of the chunks
-        // and still report success; no script is better.
-        script = OutputFile();
+        // An older script of that name would rejoin a series that is no more.
         DeleteFile(path);
         throw;
     }

@@ -12,13 +12,26 @@ enum class MessageIcon { Information, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
-// Everything the engines see of the outside world: the progress window's
-// status line, bar and cancel flag, message processing and message boxes.
-// The desktop window, the command line and the tests each implement it.
+// How far a run has come. The range is what the progress window's bar shows:
+// the whole source for a split, the chunk being copied for a join, so the
+// position starts again at 0 with every chunk of a join. The run's own byte
+// count goes on across ranges.
+struct Progress {
+    std::int64_t position = 0; // within the range, 0..maximum
+    std::int64_t maximum = 0;
+    std::int64_t runBytes = 0;  // bytes copied in the whole run so far
+    std::int64_t runTotal = -1; // bytes the whole run copies; -1 when not known up front
+    std::int64_t chunk = 0;     // the chunk being written or read (1 for the first)
+};
+
+// Everything an engine sees of the outside world. The engine owns its run
+// (the progress range and position, the cancel state, the outcome); its host
+// only receives what the run shows and answers what it asks: the window, the
+// command line and the tests each implement this.
 //
-// The engines call setStatus, setProgressPosition, processEvents and
-// cancelled once for every 1 KiB or 2 KiB block, so an implementation must
-// keep them cheap: store, and draw or pump only now and then.
+// The engines call setStatus, setProgress, processEvents and cancelRequested
+// once for every 1 KiB or 2 KiB block, so an implementation must keep them
+// cheap: store, and draw or pump only now and then.
 class EngineHost {
 public:
     virtual ~EngineHost() = default;
@@ -26,20 +39,12 @@ public:
     virtual void setStatus(const Status& status) = 0;
     // Draw the status line now, without processing any other event.
     virtual void repaintStatus() = 0;
-
-    // The bar's rules are those of ProgressRange: a negative maximum throws
-    // tolvar::Error("TProgressBar property out of range"), a position is
-    // clamped into 0..maximum.
-    virtual void setProgressMaximum(std::int64_t maximum) = 0;
-    virtual std::int64_t progressMaximum() const = 0;
-    virtual void setProgressPosition(std::int64_t position) = 0;
-    virtual std::int64_t progressPosition() const = 0;
+    virtual void setProgress(const Progress& progress) = 0;
 
     // Let pending user input be handled; this is where Cancel is pressed.
     virtual void processEvents() = 0;
-
-    virtual bool cancelled() const = 0;
-    virtual void setCancelled(bool cancelled) = 0;
+    // Has the user asked to stop the run (Cancel, Ctrl-C)?
+    virtual bool cancelRequested() const = 0;
 
     // A modal message box. `text` may hold carriage returns (char 13) as
     // line breaks.

@@ -1,27 +1,18 @@
 // The parts of the file layer that are the same on every platform.
 #include "FileIO.h"
-#include "Error.h"
+
 #include "FileIONative.h"
 
 #include <utility>
 
 namespace tolvar {
 
-std::string FileErrorText(int code) {
-    switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 106: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
-    }
+void ThrowSystemError(FileOperation operation, const std::string& path, int systemError) {
+    throw Error::fileFailure(operation, path, KindOfSystemError(systemError), systemError);
 }
 
-void ThrowFileError(int code) {
-    throw Error(FileErrorText(code), code);
+void ThrowFileError(FileOperation operation, const std::string& path, FileErrorKind kind, const std::string& reason) {
+    throw Error::fileFailure(operation, path, kind, 0, reason);
 }
 
 // ---- InputFile ----
@@ -31,38 +22,37 @@ InputFile::~InputFile() {
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, InvalidHandle)), open_(std::exchange(other.open_, false)),
+    : handle_(std::exchange(other.handle_, InvalidHandle)), path_(std::move(other.path_)),
       sizeAtOpen_(other.sizeAtOpen_), sparse_(other.sparse_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this != &other) {
         close();
         handle_ = std::exchange(other.handle_, InvalidHandle);
-        open_ = std::exchange(other.open_, false);
+        path_ = std::move(other.path_);
         sizeAtOpen_ = other.sizeAtOpen_;
         sparse_ = other.sparse_;
     }
     return *this;
 }
 
-bool InputFile::isOpen() const {
-    return open_;
-}
-
 void InputFile::skip(std::int64_t count) {
     if (const int err = native::MoveBy(handle_, count))
-        ThrowSystemError(err);
+        ThrowSystemError(FileOperation::Read, path_, err);
 }
 
 void InputFile::close() {
-    if (open_) {
-        (void)native::Close(handle_); // nothing was written, so nothing can be lost here
-        open_ = false;
-        handle_ = InvalidHandle;
-    }
+    if (isOpen())
+        (void)native::Close(std::exchange(handle_, InvalidHandle)); // nothing was written, so nothing can be lost
 }
 
 // ---- OutputFile ----
+
+OutputFile::OutputFile(NativeHandle handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+
+OutputFile OutputFile::adopt(NativeHandle handle, const std::string& path) {
+    return OutputFile(handle, path);
+}
 
 // An error on this close is lost; callers that care call close() first.
 OutputFile::~OutputFile() {
@@ -70,39 +60,34 @@ OutputFile::~OutputFile() {
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, InvalidHandle)), open_(std::exchange(other.open_, false)),
+    : handle_(std::exchange(other.handle_, InvalidHandle)), path_(std::move(other.path_)),
       sizeUnsettled_(std::exchange(other.sizeUnsettled_, false)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
         release();
         handle_ = std::exchange(other.handle_, InvalidHandle);
-        open_ = std::exchange(other.open_, false);
+        path_ = std::move(other.path_);
         sizeUnsettled_ = std::exchange(other.sizeUnsettled_, false);
     }
     return *this;
 }
 
-bool OutputFile::isOpen() const {
-    return open_;
-}
-
 void OutputFile::release() noexcept {
-    if (open_) {
-        (void)settleSize(); // gives back reserved room that was not used
+    if (isOpen()) {
+        (void)trySettleSize(); // gives back reserved room that was not used
         (void)native::Close(handle_);
     }
-    open_ = false;
     handle_ = InvalidHandle;
 }
 
 void OutputFile::skip(std::int64_t count) {
     if (const int err = native::MoveBy(handle_, count))
-        ThrowSystemError(err);
+        ThrowSystemError(FileOperation::Write, path_, err);
     sizeUnsettled_ = true;
 }
 
-int OutputFile::settleSize() noexcept {
+int OutputFile::trySettleSize() noexcept {
     if (!sizeUnsettled_)
         return 0;
     if (const int err = native::SetSizeToPosition(handle_))
@@ -111,23 +96,37 @@ int OutputFile::settleSize() noexcept {
     return 0;
 }
 
+void OutputFile::settleSize() {
+    if (const int err = trySettleSize())
+        ThrowSystemError(FileOperation::Write, path_, err);
+}
+
 void OutputFile::sync() {
-    if (const int err = settleSize())
-        ThrowSystemError(err);
+    settleSize();
     if (const int err = native::Flush(handle_))
-        ThrowSystemError(err);
+        ThrowSystemError(FileOperation::Sync, path_, err);
 }
 
 void OutputFile::close() {
-    if (!open_)
+    if (!isOpen())
         return;
-    if (const int err = settleSize()) {
+    if (const int err = trySettleSize()) {
         release();
-        ThrowSystemError(err);
+        ThrowSystemError(FileOperation::Write, path_, err);
     }
-    open_ = false;
     if (const int err = native::Close(std::exchange(handle_, InvalidHandle)))
-        ThrowSystemError(err);
+        ThrowSystemError(FileOperation::Close, path_, err);
+}
+
+// ---- Whole files ----
+
+std::string ReadWholeFile(const std::string& path) {
+    InputFile file(path);
+    std::string content;
+    char buffer[65536];
+    while (const std::size_t got = file.read(buffer, sizeof buffer))
+        content.append(buffer, got);
+    return content;
 }
 
 } // namespace tolvar

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Error.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -7,17 +9,16 @@
 
 namespace tolvar {
 
-// File error codes and their texts: 2 "File not found", 3 "Invalid
-// filename", 4 "Too many open files", 5 "File access denied", 100 "Read
-// beyond end of file", 101 "Disk full", 106 "Invalid numeric input", any
-// other code "I/O error %d".
-std::string FileErrorText(int code);
-// Throws tolvar::Error(FileErrorText(code), code).
-[[noreturn]] void ThrowFileError(int code);
-// Throws the error of a failed system call: errno on POSIX, GetLastError() on
-// Windows, mapped onto the codes above where one fits; any other system code
-// gives "I/O error %d" with that code.
-[[noreturn]] void ThrowSystemError(int systemError);
+// The kind a system error code counts as (errno on POSIX, GetLastError() on
+// Windows): the codes users know from the platform's messages where one
+// fits, Other for the rest.
+FileErrorKind KindOfSystemError(int systemError);
+// Throws the error of a failed system call on `path`.
+[[noreturn]] void ThrowSystemError(FileOperation operation, const std::string& path, int systemError);
+// Throws a failure that the system did not report as an error (a read that
+// came back short, a write that stored nothing), saying why in `reason`.
+[[noreturn]] void ThrowFileError(FileOperation operation, const std::string& path, FileErrorKind kind,
+                                 const std::string& reason = {});
 
 // The platform's native file handle, wrapped so that it closes itself.
 #ifdef _WIN32
@@ -29,7 +30,8 @@ inline constexpr NativeHandle InvalidHandle = -1;
 #endif
 
 // An existing file opened for reading only, while other programs may still
-// read and write it.
+// read and write it. Only regular files open: a folder, a pipe or a device has
+// no size to split by, or would block the run.
 class InputFile {
 public:
     InputFile() = default;
@@ -40,7 +42,8 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    bool isOpen() const;
+    bool isOpen() const { return handle_ != InvalidHandle; }
+    const std::string& path() const { return path_; }
     std::int64_t size() const; // throws
     // True when, at the open, the file system stored fewer bytes than the
     // size (holes), where a kernel-side copy fills every hole page by page and
@@ -68,28 +71,32 @@ public:
 
 private:
     NativeHandle handle_ = InvalidHandle;
-    bool open_ = false;
+    std::string path_;
     std::int64_t sizeAtOpen_ = 0;
     bool sparse_ = false;
 };
 
-// A file created anew (an existing one is replaced), opened for writing while
-// others may read and write it.
+// A file opened for writing while others may read and write it: created
+// anew (an existing one is replaced), or adopted from a handle that the file
+// layer opened (see ReplacementFile). Errors name `path`.
 class OutputFile {
 public:
     enum class Mode { Replace, CreateNew }; // CreateNew fails if the name exists
     OutputFile() = default;
     explicit OutputFile(const std::string& path, Mode mode = Mode::Replace); // throws
+    // Takes over an open handle; its errors are reported under `path`.
+    static OutputFile adopt(NativeHandle handle, const std::string& path);
     ~OutputFile();
     OutputFile(OutputFile&& other) noexcept;
     OutputFile& operator=(OutputFile&& other) noexcept;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    bool isOpen() const;
+    bool isOpen() const { return handle_ != InvalidHandle; }
+    const std::string& path() const { return path_; }
     // Writes all `count` bytes: a short write is continued until everything is
     // stored or the system reports an error; a write that stores nothing counts
-    // as a full disk (101).
+    // as a full disk.
     void write(const void* data, std::size_t count); // throws
     // Asks the file system to allocate the next `bytes` bytes from the write
     // position in one go, rather than block by block as the writes arrive.
@@ -100,21 +107,22 @@ public:
     // Moves the write position `count` bytes on, leaving a hole that reads as
     // zeros and, where the file system allows, takes no space.
     void skip(std::int64_t count); // throws
+    // Sets the size to the write position (after a reservation or a skip).
+    void settleSize(); // throws
     // Makes what was written durable on disk.
     void sync(); // throws
     NativeHandle handle() const { return handle_; }
     void close(); // throws when the close reports an error
 
 private:
+    OutputFile(NativeHandle handle, std::string path);
     // Closes the handle where an error could no longer be reported.
     void release() noexcept;
-    // Sets the size to the write position after a reservation or a skip,
-    // which gives back unused reserved room; returns the system's error code,
-    // 0 on success.
-    int settleSize() noexcept;
+    // settleSize() without throwing: the system's error code, 0 on success.
+    int trySettleSize() noexcept;
 
     NativeHandle handle_ = InvalidHandle;
-    bool open_ = false;
+    std::string path_;
     // Room may be reserved past the write position, or a hole skipped at
     // the end.
     bool sizeUnsettled_ = false;
@@ -131,10 +139,16 @@ std::optional<std::size_t> KernelCopy(InputFile& input, OutputFile& output, std:
 // size cannot be read. Never throws.
 std::int64_t ProbeFileSize(const std::string& path);
 
+// The whole content of the regular file at `path`. Throws tolvar::Error when
+// it is missing, is no regular file, or cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // A file (not a folder) exists under `path`.
 bool FileExists(const std::string& path);
 // A folder exists under `path`.
 bool DirectoryExists(const std::string& path);
+// The current user may write the existing file at `path`.
+bool CanWriteFile(const std::string& path);
 // Creates the folder and all its missing parents; true when it exists after.
 bool ForceDirectories(const std::string& path);
 // Do both paths name one existing file, also through links or different
@@ -142,9 +156,6 @@ bool ForceDirectories(const std::string& path);
 bool SameFile(const std::string& a, const std::string& b);
 // Deletes a file; false when it could not be deleted.
 bool DeleteFile(const std::string& path);
-// Renames `from` onto `to`, replacing a file there; with `durable` the rename
-// itself is made durable too (the folder is synced). Throws on failure.
-void ReplaceFile(const std::string& from, const std::string& to, bool durable);
 // An absolute form of `path` (relative to the current folder), unchanged
 // when it already is absolute.
 std::string AbsolutePath(const std::string& path);

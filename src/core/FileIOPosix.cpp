@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -17,28 +18,6 @@
 namespace tolvar {
 
 namespace {
-
-// The codes users know from the platform's messages; every other errno is
-// reported as "I/O error <errno>" so that no two causes share a text.
-int MappedCode(int err) {
-    switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case EINVAL: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case EACCES:
-    case EPERM:
-    case EROFS: return 5;
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return 101;
-    default: return 0;
-    }
-}
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
@@ -57,28 +36,53 @@ bool IsRegular(const struct stat& st) {
 
 } // namespace
 
-void ThrowSystemError(int systemError) {
-    const int code = MappedCode(systemError);
-    if (code != 0)
-        ThrowFileError(code);
-    throw Error("I/O error " + std::to_string(systemError), systemError);
+// A folder where a file should be counts as access denied, as the platform's
+// own file functions report it.
+FileErrorKind KindOfSystemError(int err) {
+    switch (err) {
+    case ENOENT: return FileErrorKind::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL: return FileErrorKind::InvalidFilename;
+    case EMFILE:
+    case ENFILE: return FileErrorKind::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return FileErrorKind::AccessDenied;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return FileErrorKind::DiskFull;
+    default: return FileErrorKind::Other;
+    }
+}
+
+std::string SystemErrorText(int systemError) {
+    return std::strerror(systemError);
 }
 
 // ---- InputFile ----
 
-InputFile::InputFile(const std::string& path) {
+InputFile::InputFile(const std::string& path) : path_(path) {
     // Non-blocking, so that a named pipe cannot hang the open; for a regular
     // file the flag changes nothing, so it stays.
     const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
-        ThrowSystemError(errno);
+        ThrowSystemError(FileOperation::Open, path, errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !IsRegular(st)) {
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
-        ThrowFileError(5);
+        ThrowSystemError(FileOperation::Open, path, err);
+    }
+    if (!IsRegular(st)) {
+        ::close(fd);
+        ThrowFileError(FileOperation::Open, path, FileErrorKind::AccessDenied,
+                       S_ISDIR(st.st_mode) ? "Is a directory" : "Not a regular file");
     }
     handle_ = fd;
-    open_ = true;
     sizeAtOpen_ = static_cast<std::int64_t>(st.st_size);
     sparse_ = static_cast<std::int64_t>(st.st_blocks) * 512 < sizeAtOpen_;
 }
@@ -86,7 +90,7 @@ InputFile::InputFile(const std::string& path) {
 std::int64_t InputFile::size() const {
     struct stat st {};
     if (::fstat(handle_, &st) != 0)
-        ThrowSystemError(errno);
+        ThrowSystemError(FileOperation::Read, path_, errno);
     return static_cast<std::int64_t>(st.st_size);
 }
 
@@ -96,7 +100,7 @@ std::size_t InputFile::read(void* buffer, std::size_t count) {
         if (n >= 0)
             return static_cast<std::size_t>(n);
         if (errno != EINTR)
-            ThrowSystemError(errno);
+            ThrowSystemError(FileOperation::Read, path_, errno);
     }
 }
 
@@ -119,7 +123,7 @@ InputFile::Extent InputFile::extentAt(std::int64_t offset) {
             extent = {false, static_cast<std::int64_t>(hole) - offset};
     }
     if (::lseek(handle_, static_cast<off_t>(offset), SEEK_SET) < 0)
-        ThrowSystemError(errno);
+        ThrowSystemError(FileOperation::Read, path_, errno);
 #else
     (void)offset;
 #endif
@@ -134,13 +138,12 @@ void InputFile::adviseSequential() {
 
 // ---- OutputFile ----
 
-OutputFile::OutputFile(const std::string& path, Mode mode) {
+OutputFile::OutputFile(const std::string& path, Mode mode) : path_(path) {
     const int flags = O_WRONLY | O_CREAT | (mode == Mode::CreateNew ? O_EXCL : O_TRUNC);
     const int fd = OpenRetrying(path.c_str(), flags, 0666);
     if (fd < 0)
-        ThrowSystemError(errno);
+        ThrowSystemError(FileOperation::Create, path, errno);
     handle_ = fd;
-    open_ = true;
 }
 
 void OutputFile::write(const void* data, std::size_t count) {
@@ -151,10 +154,10 @@ void OutputFile::write(const void* data, std::size_t count) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ThrowSystemError(errno);
+            ThrowSystemError(FileOperation::Write, path_, errno);
         }
         if (n == 0) // a write that stores nothing and reports nothing: the disk is full
-            ThrowFileError(101);
+            ThrowFileError(FileOperation::Write, path_, FileErrorKind::DiskFull, "Nothing could be written");
         p += n;
         count -= static_cast<std::size_t>(n);
     }
@@ -226,6 +229,23 @@ int SetSizeToPosition(int fd) noexcept {
 
 // ---- Kernel-side copy ----
 
+namespace {
+
+// The kernel copy reports one error for both files: room and size limits
+// concern the output, everything else the input being read.
+[[noreturn]] void ThrowCopyError(const InputFile& input, const OutputFile& output, int err) {
+    const bool outputFull = err == ENOSPC || err == EFBIG
+#ifdef EDQUOT
+                            || err == EDQUOT
+#endif
+        ;
+    if (outputFull)
+        ThrowSystemError(FileOperation::Write, output.path(), err);
+    ThrowSystemError(FileOperation::Read, input.path(), err);
+}
+
+} // namespace
+
 std::optional<std::size_t> KernelCopy(InputFile& input, OutputFile& output, std::size_t count) {
 #ifdef __linux__
     for (;;) {
@@ -243,7 +263,7 @@ std::optional<std::size_t> KernelCopy(InputFile& input, OutputFile& output, std:
         case EBADF:
         case ETXTBSY:
         case EPERM: return std::nullopt;
-        default: ThrowSystemError(errno);
+        default: ThrowCopyError(input, output, errno);
         }
     }
 #else
@@ -298,26 +318,6 @@ bool DeleteFile(const std::string& path) {
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     return ::unlink(path.c_str()) == 0;
-}
-
-namespace {
-
-void SyncFolderOf(const std::string& path) {
-    const auto folder = std::filesystem::path(path).parent_path();
-    const int fd = OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        (void)::fsync(fd); // best effort: not every file system syncs folders
-        ::close(fd);
-    }
-}
-
-} // namespace
-
-void ReplaceFile(const std::string& from, const std::string& to, bool durable) {
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        ThrowSystemError(errno);
-    if (durable)
-        SyncFolderOf(to);
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -8,7 +8,6 @@
 #include <windows.h>
 // The system's headers name these as macros; ours are functions of our own.
 #undef DeleteFile
-#undef ReplaceFile
 
 #include <filesystem>
 #include <utility>
@@ -19,14 +18,6 @@ namespace {
 
 constexpr DWORD ShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-int MappedCode(DWORD err) {
-    switch (err) {
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_FULL: return 101;
-    default: return static_cast<int>(err);
-    }
-}
-
 bool IsFolder(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -34,23 +25,55 @@ bool IsFolder(const std::string& path) {
 
 } // namespace
 
-void ThrowSystemError(int systemError) {
-    ThrowFileError(MappedCode(static_cast<DWORD>(systemError)));
+// The system's own codes 2 to 5 are the ones users know; a full disk has
+// two codes of its own.
+FileErrorKind KindOfSystemError(int systemError) {
+    switch (static_cast<DWORD>(systemError)) {
+    case ERROR_FILE_NOT_FOUND: return FileErrorKind::FileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE: return FileErrorKind::InvalidFilename;
+    case ERROR_TOO_MANY_OPEN_FILES: return FileErrorKind::TooManyOpenFiles;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: return FileErrorKind::AccessDenied;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL: return FileErrorKind::DiskFull;
+    default: return FileErrorKind::Other;
+    }
 }
 
-[[noreturn]] static void ThrowLastError() {
-    ThrowSystemError(static_cast<int>(::GetLastError()));
+std::string SystemErrorText(int systemError) {
+    char* text = nullptr;
+    const DWORD length =
+        ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, static_cast<DWORD>(systemError), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string result = length > 0 && text ? std::string(text, length) : "Error " + std::to_string(systemError);
+    ::LocalFree(text);
+    while (!result.empty() &&
+           (result.back() == '\n' || result.back() == '\r' || result.back() == ' ' || result.back() == '.'))
+        result.pop_back();
+    return result;
+}
+
+[[noreturn]] static void ThrowLastError(FileOperation operation, const std::string& path) {
+    ThrowSystemError(operation, path, static_cast<int>(::GetLastError()));
 }
 
 // ---- InputFile ----
 
-InputFile::InputFile(const std::string& path) {
+InputFile::InputFile(const std::string& path) : path_(path) {
     HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, ShareReadWrite, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        ThrowLastError();
+        ThrowLastError(FileOperation::Open, path);
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        ThrowFileError(FileOperation::Open, path, FileErrorKind::AccessDenied, "Not a regular file");
+    }
     handle_ = h;
-    open_ = true;
     LARGE_INTEGER size;
     BY_HANDLE_FILE_INFORMATION info;
     sizeAtOpen_ = ::GetFileSizeEx(h, &size) ? size.QuadPart : 0;
@@ -60,7 +83,7 @@ InputFile::InputFile(const std::string& path) {
 std::int64_t InputFile::size() const {
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(handle_, &size))
-        ThrowLastError();
+        ThrowLastError(FileOperation::Read, path_);
     return size.QuadPart;
 }
 
@@ -68,7 +91,7 @@ std::size_t InputFile::read(void* buffer, std::size_t count) {
     const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
     DWORD got = 0;
     if (!::ReadFile(handle_, buffer, ask, &got, nullptr))
-        ThrowLastError();
+        ThrowLastError(FileOperation::Read, path_);
     return got;
 }
 
@@ -81,13 +104,12 @@ void InputFile::adviseSequential() {} // FILE_FLAG_SEQUENTIAL_SCAN at open says 
 
 // ---- OutputFile ----
 
-OutputFile::OutputFile(const std::string& path, Mode mode) {
+OutputFile::OutputFile(const std::string& path, Mode mode) : path_(path) {
     HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, ShareReadWrite, nullptr,
                              mode == Mode::CreateNew ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        ThrowLastError();
+        ThrowLastError(FileOperation::Create, path);
     handle_ = h;
-    open_ = true;
 }
 
 void OutputFile::write(const void* data, std::size_t count) {
@@ -96,9 +118,9 @@ void OutputFile::write(const void* data, std::size_t count) {
         const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
         DWORD written = 0;
         if (!::WriteFile(handle_, p, ask, &written, nullptr))
-            ThrowLastError();
+            ThrowLastError(FileOperation::Write, path_);
         if (written == 0) // nothing stored and nothing reported: the disk is full
-            ThrowFileError(101);
+            ThrowFileError(FileOperation::Write, path_, FileErrorKind::DiskFull, "Nothing could be written");
         p += written;
         count -= written;
     }
@@ -202,10 +224,10 @@ bool DeleteFile(const std::string& path) {
     return ::DeleteFileA(path.c_str()) != 0;
 }
 
-void ReplaceFile(const std::string& from, const std::string& to, bool durable) {
-    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
-    if (!::MoveFileExA(from.c_str(), to.c_str(), flags))
-        ThrowLastError();
+bool CanWriteFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
 }
 
 std::string AbsolutePath(const std::string& path) {

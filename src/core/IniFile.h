@@ -13,8 +13,8 @@ namespace tolvar {
 // - section and key names compare without regard to ASCII case and to blanks
 //   around them; where a section appears twice, lookups and writes use the
 //   first one;
-// - a missing or unreadable file reads as empty; lines that are neither a
-//   section header nor a key=value pair are kept as they are;
+// - lines that are neither a section header nor a key=value pair are kept
+//   as they are;
 // - a value is stored exactly as given (no trimming, no quotes) and read back
 //   exactly, up to MaxValueLength characters; lines may end in CR LF or LF;
 // - a value holding a line break (CR or LF) is not stored at all: the key is
@@ -25,23 +25,16 @@ namespace tolvar {
 // - eraseSection removes every section of that name with all its lines;
 // - writing a key into a section that does not exist appends the section at
 //   the end of the file;
-// - save() writes the whole file at once, with the platform's line end: a
-//   new copy beside the file, synced, then renamed over it (where no file
-//   can be created in the folder, the file is rewritten in place). A missing
-//   folder is created. Sections and keys it was not asked to change stay as
-//   they were.
+// - text() gives the whole file with the platform's line end; sections and
+//   keys it was not asked to change stay as they were.
+// This is the model only: Settings.h reads and writes the file.
 class IniFile {
 public:
     static constexpr std::size_t MaxValueLength = 2047;
 
-    explicit IniFile(std::string path);
-    // Reads the file; a missing or unreadable file reads as empty.
-    void load();
-    // Writes the file; throws tolvar::Error("Unable to write to <path>") when
-    // it cannot, also when the existing file is read-only.
-    void save() const;
-
-    const std::string& path() const { return path_; }
+    IniFile() = default;
+    // The file's content as read from disk.
+    static IniFile parse(std::string_view content);
 
     std::optional<std::string> readValue(std::string_view section, std::string_view key) const;
     std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
@@ -55,12 +48,11 @@ public:
     void writeBool(std::string_view section, std::string_view key, bool value);
     void eraseSection(std::string_view section);
 
-    // The file's text as save() would write it.
+    // The file's text, as it is to be written.
     std::string text() const;
 
 private:
     std::vector<std::string> lines_;
-    std::string path_;
 
     std::optional<std::size_t> findSection(std::string_view section) const;
     std::size_t sectionEnd(std::size_t header) const;

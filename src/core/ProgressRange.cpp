@@ -9,7 +9,7 @@ namespace tolvar {
 
 void ProgressRange::setMaximum(std::int64_t max) {
     if (max < 0)
-        throw Error("TProgressBar property out of range");
+        throw Error(RefusedMaximumText);
     max_ = max;
     pos_ = std::min(pos_, max_);
 }

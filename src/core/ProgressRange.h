@@ -10,6 +10,8 @@ namespace tolvar {
 // range as it was. Values are 64-bit, so files of any size fit.
 class ProgressRange {
 public:
+    static constexpr const char* RefusedMaximumText = "TProgressBar property out of range";
+
     std::int64_t maximum() const { return max_; }
     std::int64_t position() const { return pos_; }
     void setMaximum(std::int64_t max);

@@ -1,7 +1,10 @@
 #include "Settings.h"
 
 #include "AppInfo.h"
-#include "IniFile.h"
+#include "Error.h"
+#include "FileIO.h"
+#include "ReplacementFile.h"
+#include "TextRules.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,13 +44,10 @@ std::string homeFromPasswordDatabase() {
 } // namespace
 
 int PresetKB(int chunkCode) {
-    switch (chunkCode) {
-    case Chunk1440: return 1413;
-    case Chunk1200: return 1178;
-    case Chunk720: return 706;
-    case Chunk360: return 353;
-    default: return 0;
-    }
+    for (const ChunkPreset& preset : ChunkPresets)
+        if (preset.code == chunkCode)
+            return preset.kb;
+    return 0;
 }
 
 int ClampChunkKB(std::int64_t kb) {
@@ -62,9 +62,27 @@ std::string LastSection(const std::string& appTitle) {
     return StripLastWord(appTitle) + " Last";
 }
 
+IniFile ReadSettingsFile(const std::string& path) {
+    if (!FileExists(path))
+        return {};
+    return IniFile::parse(ReadWholeFile(path));
+}
+
+void WriteSettingsFile(const std::string& path, const IniFile& ini) {
+    try {
+        WriteWholeFile(path, ini.text(), {.durable = true, .rewriteInPlaceWhenFolderIsClosed = true});
+    } catch (const Error&) {
+        throw Error(FormatWithText("Unable to write to %s", path));
+    }
+}
+
 Settings LoadSettings(const std::string& path, const std::string& appTitle, const Settings& current) {
-    IniFile ini(path);
-    ini.load();
+    IniFile ini;
+    try {
+        ini = ReadSettingsFile(path);
+    } catch (const Error&) {
+        // An unreadable file gives every value its default, as a missing one.
+    }
     const std::string window = WindowSection(appTitle);
     const std::string last = LastSection(appTitle);
 
@@ -86,8 +104,14 @@ Settings LoadSettings(const std::string& path, const std::string& appTitle, cons
 
 void SaveSettings(const std::string& path, const std::string& appTitle, const Settings& settings,
                   bool saveWindowPosition) {
-    IniFile ini(path);
-    ini.load();
+    // The file is rewritten whole, so a file that cannot be read would lose
+    // every other program's sections: it is left alone.
+    IniFile ini;
+    try {
+        ini = ReadSettingsFile(path);
+    } catch (const Error&) {
+        throw Error(FormatWithText("Unable to write to %s", path));
+    }
     if (saveWindowPosition) {
         const std::string window = WindowSection(appTitle);
         ini.eraseSection(window);
@@ -109,7 +133,7 @@ void SaveSettings(const std::string& path, const std::string& appTitle, const Se
     ini.writeString(last, "FileToJoin", settings.fileToJoin);
     ini.writeString(last, "DestFolderJoin", settings.destFolderJoin);
     ini.writeBool(last, "Delete", settings.deleteChunks);
-    ini.save();
+    WriteSettingsFile(path, ini);
 }
 
 std::string SettingsFileNameFrom(const char* windir, const char* xdgConfigHome, const char* home, bool windowsRules) {

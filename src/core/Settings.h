@@ -1,5 +1,8 @@
 #pragma once
 
+#include "IniFile.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -7,6 +10,21 @@ namespace tolvar {
 
 // Chunk size codes as stored under "Chunk".
 enum ChunkCode : int { Chunk1440 = 0, Chunk1200 = 1, Chunk720 = 2, Chunk360 = 3, ChunkCustom = 4 };
+
+// The four floppy presets: the code stored for each, its size in KB (a
+// little less than the disk holds, for the file system's own use), and its
+// name on the command line.
+struct ChunkPreset {
+    ChunkCode code;
+    int kb;
+    const char* name;
+};
+inline constexpr std::array<ChunkPreset, 4> ChunkPresets{{
+    {Chunk1440, 1413, "1.44"},
+    {Chunk1200, 1178, "1.2"},
+    {Chunk720, 706, "720"},
+    {Chunk360, 353, "360"},
+}};
 
 // The preset size in KB of a chunk code (1413, 1178, 706, 353); 0 for custom.
 int PresetKB(int chunkCode);
@@ -36,7 +54,18 @@ struct Settings {
 std::string WindowSection(const std::string& appTitle);
 std::string LastSection(const std::string& appTitle);
 
-// Reads the settings file at `path`. Every value missing or not valid keeps
+// The settings file as it is on disk: a missing file reads as empty. Throws
+// tolvar::Error when a file is there but cannot be read.
+IniFile ReadSettingsFile(const std::string& path);
+// Writes the whole settings file so that a crash leaves the old one or the
+// new (see WriteWholeFile; where the folder takes no new file, the file is
+// rewritten in place). A missing folder is created. Throws
+// tolvar::Error("Unable to write to <path>"), also when the file is
+// read-only.
+void WriteSettingsFile(const std::string& path, const IniFile& ini);
+
+// Reads the settings file at `path`; a file that cannot be read counts as
+// empty. Every value missing or not valid keeps
 // the one in `current` (the controls' state when the window is first shown).
 // A chunk code other than 0..3 selects custom, whose size is then read from
 // "ChunkSize" and clamped; for a preset `chunkSize` is left as in `current`
@@ -46,7 +75,9 @@ Settings LoadSettings(const std::string& path, const std::string& appTitle, cons
 // Writes the settings: when `saveWindowPosition` (the window's own state is
 // normal) the Window section is erased and Left and Top written; the Last
 // section is always erased and rewritten in its fixed key order, ChunkSize
-// only for custom. Throws tolvar::Error("Unable to write to <path>").
+// only for custom; every other section stays. A file that is there but
+// cannot be read is not replaced. Throws
+// tolvar::Error("Unable to write to <path>").
 void SaveSettings(const std::string& path, const std::string& appTitle, const Settings& settings,
                   bool saveWindowPosition);
 

@@ -1,11 +1,14 @@
+#include "SplitEngine.h"
+
+#include "BatchScript.h"
 #include "ChunkNames.h"
 #include "CopyStream.h"
-#include "Engines.h"
+#include "EngineRun.h"
 #include "Error.h"
 #include "FileIO.h"
-#include "TextRules.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tolvar {
 
@@ -26,27 +29,13 @@ void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks) {
                     " a series can hold. Choose a larger chunk size.");
 }
 
-bool AskForDisk(EngineHost& host, std::int64_t chunk) {
-    const auto answer = host.showMessage("Insert disk #" + std::to_string(chunk) + " to floppy drive then press OK.",
-                                         "Information", MessageIcon::Information, MessageButtons::OkCancel);
-    return answer == MessageAnswer::Ok;
-}
-
-// Copies one chunk's worth of the source into `chunk`, a logical block at a
-// time, exactly as the progress window reports it.
-void CopyChunk(EngineHost& host, CopyStream& stream, std::int64_t counter, std::int64_t chunkBytes) {
-    std::int64_t inChunk = 0;
-    for (;;) {
-        const std::int64_t position = host.progressPosition();
-        host.setStatus({Status::Kind::CreatingFileBlock, "", counter, position, host.progressMaximum()});
-        host.setProgressPosition(position + static_cast<std::int64_t>(SplitBlock));
-        // Never past the chunk's end, even if the system hands out odd-sized reads.
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(SplitBlock, chunkBytes - inChunk));
-        const std::size_t n = stream.transfer(want);
-        inChunk += static_cast<std::int64_t>(n);
-        host.processEvents();
-        if (n == 0 || inChunk == chunkBytes || host.cancelled())
-            return;
+// A source that cannot be opened fails where the progress bar would refuse
+// its size, with the bar's text in the window.
+InputFile OpenSource(const std::string& path) {
+    try {
+        return InputFile(path);
+    } catch (const Error& error) {
+        throw error.withWindowText(ProgressRange::RefusedMaximumText);
     }
 }
 
@@ -58,77 +47,108 @@ void ReserveChunk(OutputFile& chunk, const InputFile& source, std::int64_t left,
         chunk.reserve(std::min(left, chunkBytes));
 }
 
-void RemoveChunks(std::vector<std::string>& fileList) {
-    for (const auto& path : fileList)
-        DeleteFile(path); // a chunk that is out of reach is passed over
-    fileList.clear();
-}
+class SplitRun {
+public:
+    SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules)
+        : request_(request), host_(host), rules_(rules), chunkBytes_(request.chunkKB * 1024),
+          floppy_(IsSplitFloppy(request.destFolder)), source_(OpenSource(request.source)),
+          run_(host, source_.sizeAtOpen()) {}
+
+    RunResult execute() {
+        if (chunkBytes_ <= 0)
+            throw Error("Invalid chunk size (\"" + std::to_string(request_.chunkKB) + "\").");
+        const std::int64_t size = source_.sizeAtOpen();
+        run_.startRange(size, 1);
+        RefuseTooManyChunks(request_, ChunksNeeded(size, chunkBytes_));
+        source_.adviseSequential();
+        if (!DirectoryExists(request_.destFolder))
+            ForceDirectories(request_.destFolder); // a failure shows when the first chunk is created
+
+        stream_.setInput(&source_);
+        std::int64_t counter = 0;
+        do {
+            ++counter;
+            writeChunk(counter);
+            host_.processEvents();
+        } while (!run_.cancelled() && stream_.inputPosition() < source_.size());
+        return run_.cancelled() ? cancel(counter) : complete(counter);
+    }
+
+private:
+    bool askForDisk(std::int64_t chunk) {
+        const auto answer =
+            host_.showMessage("Insert disk #" + std::to_string(chunk) + " to floppy drive then press OK.",
+                              "Information", MessageIcon::Information, MessageButtons::OkCancel);
+        return answer == MessageAnswer::Ok;
+    }
+
+    void writeChunk(std::int64_t counter) {
+        const std::string path = SplitChunkName(rules_, request_.destFolder, request_.source, counter, request_.padded);
+        run_.setChunk(counter);
+        run_.setStatus({Status::Kind::CreatingFile, "", counter, 0, 0});
+        if (floppy_)
+            run_.setPromptAnswer(askForDisk(counter));
+        if (run_.cancelled())
+            return;
+        if (counter > MaxChunkCount) // the source grew beyond what was checked
+            RefuseTooManyChunks(request_, counter);
+        OutputFile chunk(path);
+        fileList_.push_back(path);
+        ReserveChunk(chunk, source_, source_.sizeAtOpen() - stream_.inputPosition(), chunkBytes_);
+        stream_.setOutput(&chunk);
+        run_.copyBlocks(stream_, Status::Kind::CreatingFileBlock, counter, SplitBlock, chunkBytes_);
+        if (run_.cancelled())
+            stream_.dropOutput(); // it is deleted with the others
+        else
+            stream_.finishOutput();
+        chunk.close();
+    }
+
+    RunResult result(RunOutcome outcome, std::int64_t chunks) const {
+        RunResult result;
+        result.outcome = outcome;
+        result.chunks = chunks;
+        result.totalBytes = stream_.inputPosition();
+        return result;
+    }
+
+    RunResult cancel(std::int64_t counter) {
+        for (const auto& path : fileList_)
+            DeleteFile(path); // a chunk that is out of reach is passed over
+        fileList_.clear();
+        run_.setStatus(Status::plain("Cancelled"));
+        host_.showMessage("Splitting process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
+        return result(RunOutcome::Cancelled, counter);
+    }
+
+    RunResult complete(std::int64_t counter) {
+        if (request_.createBatch) {
+            run_.setStatus(Status::plain("Creating batch file..."));
+            host_.repaintStatus();
+            CreateBatchFile(request_, fileList_, rules_);
+        }
+        run_.setStatus(Status::plain("Done"));
+        host_.showMessage("Splitting process is completed.\rFile is splitted into " + std::to_string(counter) +
+                              " files.",
+                          "Information", MessageIcon::Information, MessageButtons::Ok);
+        return result(RunOutcome::Completed, counter);
+    }
+
+    const SplitRequest& request_;
+    EngineHost& host_;
+    const PathRules& rules_;
+    const std::int64_t chunkBytes_;
+    const bool floppy_;
+    InputFile source_;
+    EngineRun run_;
+    CopyStream stream_;
+    std::vector<std::string> fileList_; // every chunk created in this run, in order
+};
 
 } // namespace
 
 RunResult SplitFile(const SplitRequest& request, EngineHost& host, const PathRules& rules) {
-    const std::int64_t size = ProbeFileSize(request.source);
-    const std::int64_t chunkBytes = request.chunkKB * 1024;
-    if (chunkBytes <= 0)
-        throw Error("Invalid chunk size (\"" + std::to_string(request.chunkKB) + "\").");
-    const bool floppy = IsSplitFloppy(request.destFolder);
-    host.setProgressMaximum(size); // an unreadable source (-1) is refused here
-    RefuseTooManyChunks(request, ChunksNeeded(size, chunkBytes));
-
-    std::vector<std::string> fileList;
-    InputFile source(request.source);
-    source.adviseSequential();
-    if (!DirectoryExists(request.destFolder))
-        ForceDirectories(request.destFolder); // a failure shows when the first chunk is created
-
-    CopyStream stream;
-    stream.setInput(&source);
-    std::int64_t counter = 0;
-    for (;;) {
-        ++counter;
-        const std::string path = SplitChunkName(rules, request.destFolder, request.source, counter, request.padded);
-        host.setStatus({Status::Kind::CreatingFile, "", counter, 0, 0});
-        if (floppy)
-            host.setCancelled(!AskForDisk(host, counter));
-        if (!host.cancelled()) {
-            if (counter > MaxChunkCount) // the source grew beyond what was checked
-                RefuseTooManyChunks(request, counter);
-            OutputFile chunk(path);
-            fileList.push_back(path);
-            ReserveChunk(chunk, source, size - stream.inputPosition(), chunkBytes);
-            stream.setOutput(&chunk);
-            CopyChunk(host, stream, counter, chunkBytes);
-            if (host.cancelled()) {
-                stream.dropOutput(); // it is deleted below
-            } else {
-                stream.finishOutput();
-            }
-            chunk.close();
-        }
-        host.processEvents();
-        if (host.cancelled() || stream.inputPosition() >= source.size())
-            break;
-    }
-
-    RunResult result;
-    result.chunks = counter;
-    result.totalBytes = stream.inputPosition();
-    if (host.cancelled()) {
-        RemoveChunks(fileList);
-        host.setStatus(Status::plain("Cancelled"));
-        host.showMessage("Splitting process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
-        result.outcome = RunOutcome::Cancelled;
-        return result;
-    }
-    if (request.createBatch) {
-        host.setStatus(Status::plain("Creating batch file..."));
-        host.repaintStatus();
-        CreateBatchFile(request, fileList, rules);
-    }
-    host.setStatus(Status::plain("Done"));
-    host.showMessage("Splitting process is completed.\rFile is splitted into " + std::to_string(counter) + " files.",
-                     "Information", MessageIcon::Information, MessageButtons::Ok);
-    return result;
+    return SplitRun(request, host, rules).execute();
 }
 
 } // namespace tolvar

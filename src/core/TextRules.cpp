@@ -131,6 +131,29 @@ std::string ThousandsSeparator() {
     return separator.empty() ? std::string(",") : separator;
 }
 
+std::string EscapeControlCharacters(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            result += c;
+            continue;
+        }
+        switch (c) {
+        case '\n': result += "\\n"; break;
+        case '\r': result += "\\r"; break;
+        case '\t': result += "\\t"; break;
+        default: {
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(byte));
+            result += octal;
+        }
+        }
+    }
+    return result;
+}
+
 std::string FormatWithText(std::string_view pattern, std::string_view text) {
     std::string result;
     for (std::size_t i = 0; i < pattern.size(); ++i) {

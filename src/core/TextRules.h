@@ -30,6 +30,11 @@ std::string RemoveSeparators(std::string_view text, std::string_view separator);
 // ",", so that sizes stay readable.
 std::string ThousandsSeparator();
 
+// The text with every control character (a line break, a tab, an escape
+// sequence's ESC...) written as a visible escape: \n, \r, \t, or \ooo in
+// octal. Shown on a terminal, a name cannot move the cursor or change colours.
+std::string EscapeControlCharacters(std::string_view text);
+
 // printf-style "%s" filling of a message template with one text, used for the
 // system's messages that name a path ("File \"%s\" doesn't exist.").
 std::string FormatWithText(std::string_view pattern, std::string_view text);

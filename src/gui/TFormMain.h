@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Engines.h"
+#include "JoinEngine.h"
+#include "SplitEngine.h"
 #include "Settings.h"
 
 #include <QPoint>

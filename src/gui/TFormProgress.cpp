@@ -115,20 +115,8 @@ void TFormProgress::repaintStatus() {
     txtProgress->repaint();
 }
 
-void TFormProgress::setProgressMaximum(std::int64_t maximum) {
-    range_.setMaximum(maximum);
-}
-
-std::int64_t TFormProgress::progressMaximum() const {
-    return range_.maximum();
-}
-
-void TFormProgress::setProgressPosition(std::int64_t position) {
-    range_.setPosition(position);
-}
-
-std::int64_t TFormProgress::progressPosition() const {
-    return range_.position();
+void TFormProgress::setProgress(const Progress& progress) {
+    progress_ = progress;
 }
 
 void TFormProgress::processEvents() {
@@ -146,12 +134,8 @@ void TFormProgress::processEvents() {
     pumpClock_.start(); // time spent in a question box does not count
 }
 
-bool TFormProgress::cancelled() const {
+bool TFormProgress::cancelRequested() const {
     return Cancelled;
-}
-
-void TFormProgress::setCancelled(bool cancelled) {
-    Cancelled = cancelled;
 }
 
 MessageAnswer TFormProgress::showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
@@ -171,8 +155,8 @@ void TFormProgress::refresh() {
             txtProgress->setText(text);
     }
 
-    const std::int64_t max = range_.maximum();
-    const std::int64_t pos = range_.position();
+    const std::int64_t max = progress_.maximum;
+    const std::int64_t pos = progress_.position;
     if (max <= 0) {
         ProgressBar1->setRange(0, 1); // a zero range would show as "busy"
         ProgressBar1->setValue(0);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "EngineHost.h"
-#include "ProgressRange.h"
 #include "Status.h"
 
 #include <QDialog>
@@ -40,13 +39,9 @@ public:
     // EngineHost
     void setStatus(const Status& status) override;
     void repaintStatus() override;
-    void setProgressMaximum(std::int64_t maximum) override;
-    std::int64_t progressMaximum() const override;
-    void setProgressPosition(std::int64_t position) override;
-    std::int64_t progressPosition() const override;
+    void setProgress(const Progress& progress) override;
     void processEvents() override;
-    bool cancelled() const override;
-    void setCancelled(bool cancelled) override;
+    bool cancelRequested() const override;
     MessageAnswer showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                               MessageButtons buttons) override;
     std::string thousandsSeparator() const override;
@@ -64,7 +59,7 @@ protected:
     void reject() override;
 
 private:
-    ProgressRange range_;
+    Progress progress_;
     Status status_;
     bool statusSet_ = false; // until then the design's "Initializing..." stays
     QElapsedTimer pumpClock_;

@@ -119,39 +119,28 @@ TEST(Messages, ErrorsGoToTheErrorStreamNamedByTheProgram) {
     EXPECT_EQ(Contents(terminal.err.get()), "tolvar-split: Joining process was cancelled.\n");
 }
 
-TEST(Cancel, ASignalCannotBeUndoneByAPrompt) {
+TEST(Cancel, FollowsTheSignalFlag) {
     volatile std::sig_atomic_t request = 0;
     HostOptions options;
     options.cancelRequest = &request;
     Terminal terminal("", options);
-    EXPECT_FALSE(terminal.host->cancelled());
-    terminal.host->setCancelled(true);
-    EXPECT_TRUE(terminal.host->cancelled());
-    terminal.host->setCancelled(false); // a prompt answered OK
-    EXPECT_FALSE(terminal.host->cancelled());
+    EXPECT_FALSE(terminal.host->cancelRequested());
     request = 1;
-    EXPECT_TRUE(terminal.host->cancelled());
-    terminal.host->setCancelled(false);
-    EXPECT_TRUE(terminal.host->cancelled());
+    EXPECT_TRUE(terminal.host->cancelRequested());
 }
 
-TEST(Bar, FollowsTheProgressBarRules) {
+TEST(Messages, ControlCharactersInNamesAreShownEscaped) {
     Terminal terminal("");
-    TerminalHost& host = *terminal.host;
-    host.setProgressMaximum(3000);
-    host.setProgressPosition(2048);
-    host.setProgressPosition(4096);
-    EXPECT_EQ(host.progressPosition(), 3000);
-    host.setProgressPosition(-5);
-    EXPECT_EQ(host.progressPosition(), 0);
-    EXPECT_THROW(host.setProgressMaximum(-1), tolvar::Error);
-    EXPECT_EQ(host.progressMaximum(), 3000);
+    terminal.host->showMessage("Chunk file \"a\x1b[31mb\tc.001\" not found.\rJoining process is aborted.", "Error",
+                               MessageIcon::Error, MessageButtons::Ok);
+    EXPECT_EQ(Contents(terminal.err.get()),
+              "tolvar-split: Chunk file \"a\\033[31mb\\tc.001\" not found.\nJoining process is aborted.\n");
 }
 
 TEST(Progress, NothingIsDrawnWhenItIsOff) {
     Terminal terminal("");
     TerminalHost& host = *terminal.host;
-    host.setProgressMaximum(100);
+    host.setProgress({0, 100, 0, 100, 1});
     host.setStatus({tolvar::Status::Kind::CreatingFileBlock, "", 1, 0, 100});
     host.processEvents();
     host.repaintStatus();
@@ -165,7 +154,7 @@ TEST(Progress, TheLineIsDrawnInPlaceAndCleared) {
     options.thousandsSeparator = ".";
     Terminal terminal("", options);
     TerminalHost& host = *terminal.host;
-    host.setProgressMaximum(1413 * 1024);
+    host.setProgress({0, 1413 * 1024, 0, 1413 * 1024, 2});
     host.setStatus({tolvar::Status::Kind::CreatingFileBlock, "", 2, 0, 1413 * 1024});
     host.processEvents(); // the first call draws at once
     host.setStatus(tolvar::Status::plain("Creating batch file..."));

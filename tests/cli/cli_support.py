@@ -17,6 +17,21 @@ BINARY = os.environ.get("TOLVAR_SPLIT", "")
 LONG_JOIN_CHUNK = 256 * 1024**3
 
 
+def holds_open(process, name):
+    """Does the running process hold a file open whose path ends in `name`? (Linux's /proc.)"""
+    folder = Path(f"/proc/{process.pid}/fd")
+    try:
+        for fd in folder.iterdir():
+            try:
+                if os.readlink(fd).endswith(name):
+                    return True
+            except OSError:
+                pass  # closed meanwhile
+    except OSError:
+        pass  # the process has ended
+    return False
+
+
 class Workspace(unittest.TestCase):
     """Each test gets its own temporary folder, self.dir, removed afterwards."""
 

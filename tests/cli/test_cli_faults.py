@@ -18,7 +18,6 @@ from pathlib import Path
 import cli_support
 from cli_support import BINARY
 
-TEMPORARY_NAME = re.compile(r"^\.(?P<name>.+)\.tolvar-\d{1,6}\.tmp$")
 
 
 def content(size, seed=3):
@@ -58,8 +57,10 @@ class FaultTest(cli_support.Workspace):
     def names(folder):
         return sorted(p.name for p in Path(folder).iterdir())
 
-    def assert_failed(self, result, message):
-        self.assertEqual((result.returncode, result.stdout, result.stderr), (1, b"", f"tolvar-split: {message}\n".encode()))
+    def assert_failed(self, result, pattern):
+        """Exit status 1, nothing on standard output, and one error line that matches `pattern`."""
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+        self.assertRegex(result.stderr.decode(), f"^tolvar-split: {pattern}\n$")
 
 
 class DiskTests(FaultTest):
@@ -67,7 +68,8 @@ class DiskTests(FaultTest):
         disk = self.mount_tmpfs("disk", "size=1m")
         source = content(1536 * 1024)
         self.make_file("big.bin", source)
-        self.assert_failed(self.run_cli("split", "big.bin", "-s", "320", "--batch", "-d", disk), "Disk full")
+        self.assert_failed(self.run_cli("split", "big.bin", "-s", "320", "--batch", "-d", disk),
+                           r"error writing '.*/big\.bin\.00\d': No space left on device")
         chunks = self.names(disk)
         self.assertEqual(chunks, ["big.bin.001", "big.bin.002", "big.bin.003", "big.bin.004"])  # no script
         kept = b"".join((disk / c).read_bytes() for c in chunks)
@@ -79,7 +81,8 @@ class DiskTests(FaultTest):
         for number in ("001", "002"):
             self.make_file(f"d.bin.{number}", content(700 * 1024, seed=int(number)))
         (disk / "d.bin").write_bytes(b"earlier file")
-        self.assert_failed(self.run_cli("join", "d.bin.001", "-d", disk, "--delete"), "Disk full")
+        self.assert_failed(self.run_cli("join", "d.bin.001", "-d", disk, "--delete"),
+                           r"error writing '.*/d\.bin': No space left on device")
         self.assertEqual(self.names(disk), ["d.bin"])
         self.assertEqual((disk / "d.bin").read_bytes(), b"earlier file")
         self.assertEqual(self.names(self.dir), ["d.bin.001", "d.bin.002", "disk"])
@@ -90,8 +93,10 @@ class DiskTests(FaultTest):
         self.assertEqual(self.run_cli("split", "big.bin", "-s", "32").returncode, 0)
         (disk / "big.bin").write_bytes(b"earlier file")
         self.make_readonly(disk)
-        self.assert_failed(self.run_cli("split", "big.bin", "-s", "32", "-d", disk), "File access denied")
-        self.assert_failed(self.run_cli("join", "big.bin.001", "-d", disk), "File access denied")
+        self.assert_failed(self.run_cli("split", "big.bin", "-s", "32", "-d", disk),
+                           r"cannot create '.*/big\.bin\.001': Read-only file system")
+        self.assert_failed(self.run_cli("join", "big.bin.001", "-d", disk),
+                           r"cannot create '.*/big\.bin': Read-only file system")
         self.assertEqual(self.names(disk), ["big.bin"])
         self.assertEqual((disk / "big.bin").read_bytes(), b"earlier file")
 
@@ -139,9 +144,6 @@ class NameTests(FaultTest):
 class InterruptTests(FaultTest):
     """Runs long enough (seconds) that a signal sent once the run has begun lands mid-run."""
 
-    def temporary_files(self, folder):
-        return [n for n in self.names(folder) if TEMPORARY_NAME.match(n)]
-
     def test_kill_mid_join_leaves_the_output_path_as_it_was(self):
         for earlier in (None, b"earlier file"):
             with self.subTest(earlier=earlier):
@@ -154,18 +156,14 @@ class InterruptTests(FaultTest):
                     (out / "data.bin").write_bytes(earlier)
                 process = self.start("join", chunks / "data.bin.001", "-d", out, "--delete")
 
-                def writing():  # the output has begun
-                    return bool(self.temporary_files(out))
-
+                writing = lambda: cli_support.holds_open(process, "data.bin.001")  # the output has begun
                 status, _, _ = self.signal_when(process, writing, signal.SIGKILL)
                 self.assertEqual(status, -signal.SIGKILL)
                 if earlier is None:
-                    self.assertFalse((out / "data.bin").exists(), "no truncated file under the final name")
+                    self.assertEqual(self.names(out), [], "no truncated file, and no temporary one")
                 else:
+                    self.assertEqual(self.names(out), ["data.bin"])
                     self.assertEqual((out / "data.bin").read_bytes(), earlier)
-                # Only the crash leaves the hidden temporary file, whose ".tmp" no series takes for a chunk.
-                for name in self.temporary_files(out):
-                    self.assertEqual(TEMPORARY_NAME.match(name)["name"], "data.bin")
                 self.assertEqual(self.names(chunks), ["data.bin.001", "data.bin.002"])
 
     def test_interrupt_mid_split_removes_every_chunk_and_writes_no_script(self):

@@ -338,7 +338,7 @@ class ExitStatusTests(Workspace):
 class CancelTests(Workspace):
     """A signal as the Cancel button. Each run lasts a second or more (tens of thousands of
     chunks, or sparse chunks whose every block still passes the progress loop), so a signal sent
-    as soon as the run's first file appears lands mid-run, long before the end."""
+    as soon as the run's first file appears, or its first chunk is open, lands mid-run."""
 
     text_output = True
 
@@ -360,7 +360,7 @@ class CancelTests(Workspace):
         out.mkdir()
         (out / "data.bin").write_bytes(b"earlier file")
         process = self.start("join", "chunks/data.bin.001", "-d", out, "--delete")
-        result = self.signal_when(process, lambda: len(self.names(out)) > 1, signal.SIGINT)
+        result = self.signal_when(process, lambda: cli_support.holds_open(process, "data.bin.001"), signal.SIGINT)
         self.assertEqual(result, (130, "", "tolvar-split: Joining process was cancelled.\n"))
         self.assertEqual(self.names(out), ["data.bin"])
         self.assertEqual((out / "data.bin").read_bytes(), b"earlier file")
@@ -371,7 +371,7 @@ class CancelTests(Workspace):
             self.make_sparse(f"chunks/data.bin.{number}", cli_support.LONG_JOIN_CHUNK)
         out = self.dir / "out"
         process = self.start("join", "chunks/data.bin.001", "-d", out)
-        result = self.signal_when(process, lambda: out.is_dir() and any(out.iterdir()), signal.SIGINT)
+        result = self.signal_when(process, lambda: cli_support.holds_open(process, "data.bin.001"), signal.SIGINT)
         self.assertEqual(result, (130, "", "tolvar-split: Joining process was cancelled.\n"))
         self.assertEqual(self.names(out), [])
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "EngineHost.h"
-#include "ProgressRange.h"
 
 #include <filesystem>
 #include <functional>
@@ -23,8 +22,8 @@ struct ShownMessage {
 // through `onProcessEvents`.
 class RecordingHost : public EngineHost {
 public:
-    ProgressRange bar;
-    bool cancel = false;
+    Progress progress;   // as last reported
+    bool cancel = false; // the user asks to stop
     std::vector<std::string> statuses;
     std::vector<ShownMessage> messages;
     int processCount = 0;
@@ -34,17 +33,13 @@ public:
 
     void setStatus(const Status& status) override { statuses.push_back(status.format(",")); }
     void repaintStatus() override { ++repaints; }
-    void setProgressMaximum(std::int64_t maximum) override { bar.setMaximum(maximum); }
-    std::int64_t progressMaximum() const override { return bar.maximum(); }
-    void setProgressPosition(std::int64_t position) override { bar.setPosition(position); }
-    std::int64_t progressPosition() const override { return bar.position(); }
+    void setProgress(const Progress& p) override { progress = p; }
     void processEvents() override {
         ++processCount;
         if (onProcessEvents)
             onProcessEvents(*this);
     }
-    bool cancelled() const override { return cancel; }
-    void setCancelled(bool value) override { cancel = value; }
+    bool cancelRequested() const override { return cancel; }
     MessageAnswer showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                               MessageButtons buttons) override {
         messages.push_back({text, caption, icon, buttons});

@@ -1,5 +1,7 @@
-#include "Engines.h"
+#include "BatchScript.h"
 #include "Error.h"
+#include "JoinEngine.h"
+#include "SplitEngine.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

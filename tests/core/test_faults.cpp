@@ -2,10 +2,12 @@
 // inputs that change while a run reads them, and broken settings files. The
 // engines must report a clear error or reach a consistent result, and keep
 // every file the user had.
-#include "Engines.h"
+#include "BatchScript.h"
 #include "Error.h"
 #include "IniFile.h"
+#include "JoinEngine.h"
 #include "Settings.h"
+#include "SplitEngine.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -572,14 +574,12 @@ TEST(Faults, SettingsLinesThatASaveWouldChange) {
     TempDir dir;
     const std::string path = dir.file("TolvarApps.ini");
     WriteFile(path, "[S]\r\r\nChunkSize=$20\r\r\n");
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     EXPECT_EQ(ini.readInteger("S", "ChunkSize", 0), 32);
     ini.writeString("S", "[Tolvar Split Last]", "1");
     ini.writeString("S", "[x", "]");
-    ini.save();
-    IniFile again(path);
-    again.load();
+    WriteSettingsFile(path, ini);
+    IniFile again = ReadSettingsFile(path);
     EXPECT_EQ(again.text(), ini.text());
     EXPECT_EQ(again.readInteger("S", "ChunkSize", 0), 32);
     EXPECT_EQ(again.readValue("Tolvar Split Last", "ChunkSize"), std::nullopt);

@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string SystemErrorText(int err) {
+std::string WindowTextOfErrno(int err) {
     try {
-        ThrowSystemError(err);
+        ThrowSystemError(FileOperation::Open, "f", err);
     } catch (const Error& e) {
         return e.what();
     }
@@ -29,25 +29,26 @@ std::string SystemErrorText(int err) {
 } // namespace
 
 TEST(FileErrors, TextsByCode) {
-    const std::pair<int, const char*> codes[] = {{2, "File not found"},
-                                                 {3, "Invalid filename"},
-                                                 {4, "Too many open files"},
-                                                 {5, "File access denied"},
-                                                 {100, "Read beyond end of file"},
-                                                 {101, "Disk full"},
-                                                 {106, "Invalid numeric input"},
-                                                 {32, "I/O error 32"}};
-    for (const auto& [code, text] : codes)
-        EXPECT_EQ(FileErrorText(code), text);
+    const std::pair<FileErrorKind, const char*> codes[] = {
+        {FileErrorKind::FileNotFound, "File not found"},
+        {FileErrorKind::InvalidFilename, "Invalid filename"},
+        {FileErrorKind::TooManyOpenFiles, "Too many open files"},
+        {FileErrorKind::AccessDenied, "File access denied"},
+        {FileErrorKind::ReadBeyondEnd, "Read beyond end of file"},
+        {FileErrorKind::DiskFull, "Disk full"},
+        {FileErrorKind::InvalidNumericInput, "Invalid numeric input"},
+        {FileErrorKind::Other, "I/O error 32"}};
+    for (const auto& [kind, text] : codes)
+        EXPECT_EQ(FileErrorText(kind, 32), text);
 
     const std::pair<int, const char*> errnos[] = {
         {ENOENT, "File not found"},     {ENOTDIR, "Invalid filename"},   {ENAMETOOLONG, "Invalid filename"},
         {EINVAL, "Invalid filename"},   {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
         {EACCES, "File access denied"}, {EPERM, "File access denied"},   {EROFS, "File access denied"},
         {ENOSPC, "Disk full"},          {EDQUOT, "Disk full"},           {EIO, "I/O error 5"},
-        {EISDIR, "I/O error 21"}};
+        {EISDIR, "File access denied"}};
     for (const auto& [err, text] : errnos)
-        EXPECT_EQ(SystemErrorText(err), text) << err;
+        EXPECT_EQ(WindowTextOfErrno(err), text) << err;
 }
 
 TEST(FileIO, ProbeFileSize) {
@@ -111,7 +112,8 @@ TEST(FileIO, WritingToAFullDeviceSaysDiskFull) {
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Disk full");
-        EXPECT_EQ(e.code(), 101);
+        EXPECT_EQ(e.kind(), FileErrorKind::DiskFull);
+        EXPECT_EQ(e.describe(), "error writing '/dev/full': No space left on device");
     }
 }
 
@@ -132,7 +134,7 @@ TEST(FileIO, AShortWriteIsContinuedAndItsFailureReported) {
             out.write(data.data(), data.size());
             ::_exit(1); // silently short
         } catch (const Error& e) {
-            ::_exit(e.code() == EFBIG ? 0 : 2);
+            ::_exit(e.systemError() == EFBIG ? 0 : 2);
         }
     }
     int status = 0;

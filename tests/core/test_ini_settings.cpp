@@ -27,7 +27,7 @@ const std::string NL = "\r\n";
 const std::string NL = "\n";
 #endif
 
-// Lines joined with the platform's line end, as save() writes them.
+// Lines joined with the platform's line end, as the settings file is written.
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines)
@@ -58,8 +58,7 @@ bool RunningAsRoot() {
 
 TEST(IniFile, MissingFileReadsAsEmpty) {
     TempDir dir;
-    IniFile ini(dir.file("none.ini"));
-    ini.load();
+    IniFile ini = ReadSettingsFile(dir.file("none.ini"));
     EXPECT_EQ(ini.text(), "");
     EXPECT_EQ(ini.readValue("S", "k"), std::nullopt);
     EXPECT_EQ(ini.readString("S", "k", "def"), "def");
@@ -69,16 +68,14 @@ TEST(IniFile, MissingFileReadsAsEmpty) {
 
 TEST(IniFile, FolderInPlaceOfTheFileReadsAsEmpty) {
     TempDir dir;
-    IniFile ini(dir.path().string());
-    ini.load();
+    IniFile ini = ReadSettingsFile(dir.path().string());
     EXPECT_EQ(ini.text(), "");
 }
 
 TEST(IniFile, SectionsAndKeysIgnoreCaseAndSurroundingBlanks) {
     TempDir dir;
     WriteFile(dir.file("a.ini"), "  [ Tolvar Split Last ]  \nFileToSplit=C:\\x.zip\n\tChunk \t= 3\n");
-    IniFile ini(dir.file("a.ini"));
-    ini.load();
+    IniFile ini = ReadSettingsFile(dir.file("a.ini"));
     EXPECT_EQ(ini.readString("tolvar split last", "FILETOSPLIT", ""), "C:\\x.zip");
     EXPECT_EQ(ini.readString("TOLVAR SPLIT LAST", " filetosplit ", ""), "C:\\x.zip");
     EXPECT_EQ(ini.readValue("Tolvar Split Last", "chunk"), " 3"); // the value is not trimmed
@@ -86,8 +83,7 @@ TEST(IniFile, SectionsAndKeysIgnoreCaseAndSurroundingBlanks) {
     EXPECT_EQ(ini.readValue("Tolvar  Split Last", "FileToSplit"), std::nullopt);
     // Only ASCII letters fold: a byte of another code page must match exactly.
     WriteFile(dir.file("b.ini"), "[\xC4]\nk=1\n");
-    IniFile other(dir.file("b.ini"));
-    other.load();
+    IniFile other = ReadSettingsFile(dir.file("b.ini"));
     EXPECT_EQ(other.readValue("\xC4", "K"), "1");
     EXPECT_EQ(other.readValue("\xE4", "k"), std::nullopt);
 }
@@ -100,13 +96,12 @@ TEST(IniFile, ValuesAreStoredAndReadExactly) {
         "tab\there", "\xE4\xF6\xFC bytes",
     };
     {
-        IniFile ini(path);
+        IniFile ini;
         for (std::size_t i = 0; i < values.size(); ++i)
             ini.writeString("S", "k" + std::to_string(i), values[i]);
-        ini.save();
+        WriteSettingsFile(path, ini);
     }
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(ini.readValue("S", "k" + std::to_string(i)), values[i]) << i;
 }
@@ -128,11 +123,10 @@ TEST(IniFile, UnknownLinesSectionsAndKeysSurviveAWrite) {
                                "[Another]\n"
                                "x=1\n";
     WriteFile(path, before);
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     ini.writeString("Tolvar Split Last", "FileToSplit", "new");
     ini.writeString("Tolvar Split Last", "Added", "1");
-    ini.save();
+    WriteSettingsFile(path, ini);
     // The changed key keeps its place; the new one follows the section's last
     // line, before the blank line that sets the section apart.
     EXPECT_EQ(ReadFile(path), Lines({"; a comment", "stray line without equals", "orphan=before any section",
@@ -144,12 +138,11 @@ TEST(IniFile, EraseThenWriteMovesTheSectionToTheEnd) {
     TempDir dir;
     const std::string path = dir.file("order.ini");
     WriteFile(path, "[Last]\nDelete=1\nChunkSize=2000\nChunk=4\n[Other]\na=1\n");
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     ini.eraseSection("LAST");
     ini.writeInteger("Last", "Chunk", 0);
     ini.writeBool("Last", "Delete", false);
-    ini.save();
+    WriteSettingsFile(path, ini);
     EXPECT_EQ(ReadFile(path), Lines({"[Other]", "a=1", "[Last]", "Chunk=0", "Delete=0"}));
 }
 
@@ -157,13 +150,12 @@ TEST(IniFile, LongValuesReadBackTruncatedTo2047) {
     TempDir dir;
     const std::string path = dir.file("long.ini");
     const std::string value(3000, 'v');
-    IniFile ini(path);
+    IniFile ini;
     ini.writeString("S", "k", value);
     ini.writeString("S", "exact", std::string(2047, 'e'));
-    ini.save();
+    WriteSettingsFile(path, ini);
     EXPECT_NE(ReadFile(path).find(value), std::string::npos); // stored whole
-    IniFile again(path);
-    again.load();
+    IniFile again = ReadSettingsFile(path);
     EXPECT_EQ(again.readString("S", "k", ""), std::string(2047, 'v'));
     EXPECT_EQ(again.readString("S", "exact", ""), std::string(2047, 'e'));
 }
@@ -172,21 +164,19 @@ TEST(IniFile, ValueWithALineBreakIsLeftOut) {
     TempDir dir;
     const std::string path = dir.file("break.ini");
     WriteFile(path, "[S]\nold=1\nkeep=2\n");
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     ini.writeString("S", "new", "a\nb");
     ini.writeString("S", "old", "x\r\n[Evil]\r\nChunk=3");
     ini.writeString("S", "cr", "a\rb");
-    ini.save();
+    WriteSettingsFile(path, ini);
     EXPECT_EQ(ReadFile(path), Lines({"[S]", "keep=2"}));
-    IniFile again(path);
-    again.load();
+    IniFile again = ReadSettingsFile(path);
     EXPECT_EQ(again.readString("S", "old", "def"), "def");
     EXPECT_EQ(again.readValue("Evil", "Chunk"), std::nullopt);
 }
 
 TEST(IniFile, NamesThatCannotStandOnOneLineAreNotWritten) {
-    IniFile ini("unused.ini");
+    IniFile ini;
     ini.writeString("S", "a=b", "1");
     ini.writeString("S]x", "k", "1");
     ini.writeString("S\n[T", "k", "1");
@@ -198,8 +188,7 @@ TEST(IniFile, DuplicateSectionsUseTheFirst) {
     TempDir dir;
     const std::string path = dir.file("dup.ini");
     WriteFile(path, "[S]\na=1\n[T]\nt=1\n[s]\na=2\nb=3\n");
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     EXPECT_EQ(ini.readValue("S", "a"), "1");
     EXPECT_EQ(ini.readValue("S", "b"), std::nullopt);
     ini.writeString("S", "b", "x");
@@ -216,12 +205,11 @@ TEST(IniFile, GarbageBytesAndNulsSurvive) {
     const std::string garbage = std::string("\0\xFF\xFE junk\x01\x02", 9);
     const std::string before = garbage + "\n[S]\nk=v" + std::string(1, '\0') + "w\n\x7F\x80=\x81\n[T\nz=1\n";
     WriteFile(path, before);
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     EXPECT_EQ(ini.readValue("S", "k"), std::string("v\0w", 3));
     EXPECT_EQ(ini.readValue("S", "\x7F\x80"), "\x81");
     EXPECT_EQ(ini.readValue("S", "z"), "1"); // "[T" without "]" is no header
-    ini.save();
+    WriteSettingsFile(path, ini);
 #ifndef _WIN32
     EXPECT_EQ(ReadFile(path), before); // unchanged, byte for byte
 #endif
@@ -231,12 +219,11 @@ TEST(IniFile, ReadsCrLfAndLfAndALastLineWithoutEnd) {
     TempDir dir;
     const std::string path = dir.file("ends.ini");
     WriteFile(path, "[S]\r\na=1\r\nb=2\nc=3");
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     EXPECT_EQ(ini.readValue("S", "a"), "1");
     EXPECT_EQ(ini.readValue("S", "b"), "2");
     EXPECT_EQ(ini.readValue("S", "c"), "3");
-    ini.save();
+    WriteSettingsFile(path, ini);
     EXPECT_EQ(ReadFile(path), Lines({"[S]", "a=1", "b=2", "c=3"}));
 }
 
@@ -244,8 +231,7 @@ TEST(IniFile, WriteIntoAMissingSectionAppendsIt) {
     TempDir dir;
     const std::string path = dir.file("append.ini");
     WriteFile(path, "[A]\nx=1\n");
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     ini.writeInteger("B", "n", -42);
     ini.writeBool("B", "yes", true);
     ini.writeString("A", "X", "2"); // an existing key, other case: replaced in place
@@ -255,12 +241,12 @@ TEST(IniFile, WriteIntoAMissingSectionAppendsIt) {
 TEST(IniFile, SaveCreatesMissingFoldersAndLeavesNoTemporaryFile) {
     TempDir dir;
     const std::string path = (dir.path() / "a" / "b" / "s.ini").string();
-    IniFile ini(path);
+    IniFile ini;
     ini.writeString("S", "k", "v");
-    ini.save();
+    WriteSettingsFile(path, ini);
     EXPECT_EQ(ReadFile(path), Lines({"[S]", "k=v"}));
     ini.writeString("S", "k", "w");
-    ini.save();
+    WriteSettingsFile(path, ini);
     EXPECT_EQ(ReadFile(path), Lines({"[S]", "k=w"}));
     EXPECT_EQ(ListFolder(dir.path() / "a" / "b"), std::vector<std::string>{"s.ini"});
 }
@@ -271,10 +257,9 @@ TEST(IniFile, SaveKeepsTheFilesPermissions) {
     const std::string path = dir.file("perm.ini");
     WriteFile(path, "[S]\nk=v\n");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     ini.writeString("S", "k", "w");
-    ini.save();
+    WriteSettingsFile(path, ini);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -286,10 +271,9 @@ TEST(IniFile, SaveWritesThroughASymbolicLink) {
     const std::string link = dir.file("link.ini");
     WriteFile(real, "[S]\nk=v\n");
     std::filesystem::create_symlink(real, link);
-    IniFile ini(link);
-    ini.load();
+    IniFile ini = ReadSettingsFile(link);
     ini.writeString("S", "k", "w");
-    ini.save();
+    WriteSettingsFile(link, ini);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadFile(real), Lines({"[S]", "k=w"}));
 }
@@ -300,15 +284,16 @@ TEST(IniFile, UnwritablePathsRaiseUnableToWrite) {
     WriteFile(dir.file("plain"), "x");
     // A regular file where a folder should be: fails for root as well.
     const std::string underFile = dir.file("plain") + "/x.ini";
-    IniFile ini(underFile);
+    IniFile ini;
     ini.writeString("S", "k", "v");
-    EXPECT_EQ(ErrorText([&] { ini.save(); }), "Unable to write to " + underFile);
+    EXPECT_EQ(ErrorText([&] { WriteSettingsFile(underFile, ini); }), "Unable to write to " + underFile);
 
     // A folder where the file should be.
     std::filesystem::create_directory(dir.path() / "folder.ini");
-    IniFile onFolder(dir.file("folder.ini"));
+    IniFile onFolder;
     onFolder.writeString("S", "k", "v");
-    EXPECT_EQ(ErrorText([&] { onFolder.save(); }), "Unable to write to " + dir.file("folder.ini"));
+    EXPECT_EQ(ErrorText([&] { WriteSettingsFile(dir.file("folder.ini"), onFolder); }),
+              "Unable to write to " + dir.file("folder.ini"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.ini"));
     EXPECT_EQ(ListFolder(dir.path()), (std::vector<std::string>{"folder.ini", "plain"}));
 }
@@ -321,10 +306,9 @@ TEST(IniFile, ReadOnlyFileIsNotReplaced) {
     const std::string path = dir.file("ro.ini");
     WriteFile(path, "[S]\nk=v\n");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     ini.writeString("S", "k", "w");
-    EXPECT_EQ(ErrorText([&] { ini.save(); }), "Unable to write to " + path);
+    EXPECT_EQ(ErrorText([&] { WriteSettingsFile(path, ini); }), "Unable to write to " + path);
     EXPECT_EQ(ReadFile(path), "[S]\nk=v\n");
 }
 
@@ -335,10 +319,9 @@ TEST(IniFile, FileInAReadOnlyFolderIsRewrittenInPlace) {
     const std::string path = dir.file("in-place.ini");
     WriteFile(path, "[S]\nk=v\n");
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     ini.writeString("S", "k", "w");
-    EXPECT_NO_THROW(ini.save());
+    EXPECT_NO_THROW(WriteSettingsFile(path, ini));
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(ReadFile(path), "[S]\nk=w\n");
 }

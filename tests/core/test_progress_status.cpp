@@ -1,6 +1,8 @@
+#include "EngineRun.h"
 #include "Error.h"
 #include "ProgressRange.h"
 #include "Status.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <limits>
 
 using namespace tolvar;
+using namespace tolvar::test;
 
 TEST(ProgressRange, StartsAtZeroOfHundred) {
     const ProgressRange bar;
@@ -129,4 +132,45 @@ TEST(Status, Texts) {
 
     s.maxBytes = 511;
     EXPECT_EQ(s.format(","), "Creating file #65535 (0% of 0 KB)...");
+}
+
+TEST(EngineRun, ACancelRequestCannotBeUndoneByAPrompt) {
+    RecordingHost host;
+    EngineRun run(host, -1);
+    EXPECT_FALSE(run.cancelled());
+    run.setPromptAnswer(false); // Cancel at a disk prompt
+    EXPECT_TRUE(run.cancelled());
+    run.setPromptAnswer(true); // OK at the next
+    EXPECT_FALSE(run.cancelled());
+    host.cancel = true; // Cancel pressed, or Ctrl-C
+    EXPECT_TRUE(run.cancelled());
+    run.setPromptAnswer(true);
+    EXPECT_TRUE(run.cancelled()) << "the request still stands";
+}
+
+TEST(EngineRun, RunBytesGoOnAcrossRanges) {
+    // A join's bar starts again with every chunk; the run's byte count, which
+    // the command line's rate and time left use, does not.
+    TempDir dir;
+    WriteFile(dir.file("a"), Pattern(3000));
+    WriteFile(dir.file("b"), Pattern(5000));
+    RecordingHost host;
+    EngineRun run(host, 8000);
+    OutputFile output(dir.file("out"));
+    CopyStream stream;
+    stream.setOutput(&output);
+    std::int64_t chunk = 0;
+    for (const char* name : {"a", "b"}) {
+        InputFile input(dir.file(name));
+        run.startRange(input.sizeAtOpen(), ++chunk);
+        EXPECT_EQ(host.progress.position, 0);
+        stream.setInput(&input);
+        run.copyBlocks(stream, Status::Kind::JoiningFileBlock, chunk, 2048, 1 << 20);
+        stream.setInput(nullptr);
+        EXPECT_EQ(host.progress.position, input.sizeAtOpen());
+    }
+    EXPECT_EQ(host.progress.runBytes, 8000);
+    EXPECT_EQ(host.progress.runTotal, 8000);
+    EXPECT_EQ(host.progress.chunk, 2);
+    EXPECT_EQ(host.statusesStartingWith("Joining file #2 (").front(), "Joining file #2 (0% of 5 KB)...");
 }

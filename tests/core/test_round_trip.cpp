@@ -1,4 +1,6 @@
-#include "Engines.h"
+#include "BatchScript.h"
+#include "JoinEngine.h"
+#include "SplitEngine.h"
 #include "TestSupport.h"
 
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "GuiTestSupport.h"
 #include "LocaleText.h"
+#include "ProgressRange.h"
 #include "TFormProgress.h"
 
 #include <QGuiApplication>
@@ -131,29 +132,15 @@ private slots:
         QFETCH(int, barPercent);
         ShowProgress();
         TFormProgress& window = *FormProgress;
-        window.setProgressMaximum(maximum);
-        window.setProgressPosition(position);
-        QCOMPARE(qint64(window.progressPosition()), readBack);
-        QCOMPARE(qint64(window.progressMaximum()), maximum);
+        ProgressRange range; // the engine keeps the bar's rules
+        range.setMaximum(maximum);
+        range.setPosition(position);
+        QCOMPARE(qint64(range.position()), readBack);
+        window.setProgress({range.position(), range.maximum(), range.position(), range.maximum(), 1});
         window.refresh();
         const QProgressBar& bar = *window.ProgressBar1;
         QVERIFY(bar.maximum() > bar.minimum()); // never the "busy" look
         QCOMPARE(qRound(100.0 * bar.value() / bar.maximum()), barPercent);
-    }
-
-    void negativeMaximumIsRefused() {
-        ShowProgress();
-        TFormProgress& window = *FormProgress;
-        window.setProgressMaximum(1000);
-        window.setProgressPosition(400);
-        try {
-            window.setProgressMaximum(-1);
-            QFAIL("a negative maximum was taken");
-        } catch (const Error& error) {
-            QCOMPARE(QString::fromStdString(error.what()), QStringLiteral("TProgressBar property out of range"));
-        }
-        QCOMPARE(window.progressMaximum(), qint64(1000));
-        QCOMPARE(window.progressPosition(), qint64(400));
     }
 
     // The status is kept as numbers and written out with the user's
@@ -194,8 +181,9 @@ private slots:
                  MessageAnswer::Ok);
         QCOMPARE(boxes.seen()[1].box.text, QStringLiteral("Done.\rTwo lines."));
         QCOMPARE(WithLineBreaks(boxes.seen()[1].box.text), QStringLiteral("Done.\nTwo lines."));
-        window.setCancelled(true);
-        QVERIFY(window.cancelled() && Cancelled);
+        QVERIFY(!window.cancelRequested());
+        Cancelled = true;
+        QVERIFY(window.cancelRequested());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 #include "IniFile.h"
 #include "LocaleText.h"
+#include "Settings.h"
 #include "TUpDown.h"
 #include "TolvarApps.h"
 
@@ -31,11 +32,7 @@ class SettingsTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir_;
 
     QString settingsFile() const { return dir_->filePath(QStringLiteral("TolvarApps.ini")); }
-    IniFile stored() const {
-        IniFile ini(ToCore(settingsFile()));
-        ini.load();
-        return ini;
-    }
+    IniFile stored() const { return ReadSettingsFile(ToCore(settingsFile())); }
     QString checkedRadio(TFormMain& form) const {
         for (auto* radio : {form.cb1440, form.cb1200, form.cb720, form.cb360, form.cbCustom})
             if (radio->isChecked())

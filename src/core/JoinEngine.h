@@ -1,0 +1,40 @@
+#pragma once
+
+#include "EngineHost.h"
+#include "PathRules.h"
+#include "RunResult.h"
+
+#include <string>
+
+namespace tolvar {
+
+// What a join run reads from the main window's Join tab.
+struct JoinRequest {
+    std::string firstChunk;    // edFileToJoin
+    std::string destFolder;    // edDestFolderJoin
+    bool deleteChunks = false; // cbDelete
+};
+
+// Joins the series that starts at request.firstChunk into the file named by
+// the first chunk without its last extension, in request.destFolder (created
+// with its parents when missing). Reports through `host`, shows its outcome
+// message there, and throws tolvar::Error on any failure.
+//
+// The joined data is written where nobody sees it (see ReplacementFile) and
+// reaches the output path only when the join succeeds, so a file already
+// there is never cut short by a run that fails. What is on disk afterwards:
+// - joined: the output path holds the joined file (an earlier file there is
+//   replaced, keeping its permissions); with deleteChunks, the chunks that
+//   were joined are deleted, but only once the joined file is on disk.
+// - aborted (one chunk found, or none), or cancelled: the output path is as
+//   it was; every chunk stays.
+// - an error in the first chunk, or while creating the output: the output
+//   path is as it was; every chunk stays.
+// - an error in the second or a later chunk: where no file was at the output
+//   path before, it holds what was joined up to the error; an earlier file
+//   there stays as it was. Every chunk stays.
+// - a joined file that would replace one of its own chunks is refused before
+//   anything is written.
+RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules = PathRules::native());
+
+} // namespace tolvar

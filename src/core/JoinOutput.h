@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FileIO.h"
+#include "ReplacementFile.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tolvar {
+
+// The joined file while the join writes it: new content for the output path
+// that reaches it only through commit() or keepPartial(); otherwise the path
+// stays as it was (see ReplacementFile).
+class JoinOutput {
+public:
+    explicit JoinOutput(const std::string& outputPath); // throws tolvar::Error
+    OutputFile& file() { return replacement_.file(); }
+
+    // Reserves room ahead for `chunk`, which goes in after `written` bytes.
+    void reserveFor(const InputFile& chunk, std::int64_t written);
+    // Puts the joined file at the output path; with `durable`, only once it
+    // is on disk.
+    void commit(bool durable); // throws
+    // After an error in the second or a later chunk, what was joined up to it
+    // is kept, but only where no file of the user's was at the output path.
+    // Bytes still pending are not written now: after a failed write (a full
+    // disk) writing them again would fail again or repeat bytes.
+    void keepPartial() noexcept;
+
+private:
+    const bool pathWasTaken_;
+    ReplacementFile replacement_;
+    std::int64_t reservedEnd_ = 0;
+};
+
+} // namespace tolvar

@@ -1,0 +1,61 @@
+// The parts of ReplacementFile that are the same on every platform.
+#include "ReplacementFile.h"
+
+#include "PathRules.h"
+#include "ReplacementFileNames.h"
+
+#include <random>
+
+namespace tolvar {
+
+std::string TemporaryNameIn(const std::string& folder) {
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
+    std::string name = ".tolvar-";
+    for (int i = 0; i < 6; ++i)
+        name += Letters[pick(random)];
+    name += ".tmp";
+    return PathRules::native().combinePath(folder, name);
+}
+
+ReplacementFile::~ReplacementFile() {
+    discard();
+}
+
+namespace {
+
+void WriteInPlace(const std::string& path, std::string_view content, bool durable) {
+    OutputFile file(path);
+    file.write(content.data(), content.size());
+    if (durable)
+        file.sync();
+    file.close();
+}
+
+bool FolderRefusedNewFile(const Error& error) {
+    return error.operation() == FileOperation::Create && error.kind() == FileErrorKind::AccessDenied;
+}
+
+} // namespace
+
+void WriteWholeFile(const std::string& path, std::string_view content, const WholeFileOptions& options) {
+    const std::string folder = PathRules::native().folderPart(path);
+    if (!folder.empty() && !DirectoryExists(folder))
+        ForceDirectories(folder); // a failure shows when the file is created
+    try {
+        ReplacementFile replacement(path);
+        replacement.file().write(content.data(), content.size());
+        replacement.commit(options.durable);
+    } catch (const Error& error) {
+        // A folder the user may not add to can still hold a file the user may
+        // change; only then, and never after a full disk or any other failure,
+        // is the file truncated and written again.
+        if (!options.rewriteInPlaceWhenFolderIsClosed || !FolderRefusedNewFile(error) || !FileExists(path) ||
+            !CanWriteFile(path))
+            throw;
+        WriteInPlace(path, content, options.durable);
+    }
+}
+
+} // namespace tolvar
