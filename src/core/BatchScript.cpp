@@ -51,6 +51,10 @@ void RefuseUnquotable(const std::string& name) {
 
 } // namespace
 
+void CheckBatchScriptNames(const SplitRequest& request, const PathRules& rules) {
+    RefuseUnquotable(rules.fileName(request.source)); // every chunk name is this one and a number
+}
+
 std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std::vector<std::string>& fileList,
                                           const PathRules& rules) {
     const bool floppy = IsSplitFloppy(request.destFolder);

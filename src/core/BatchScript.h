@@ -14,6 +14,11 @@ namespace tolvar {
 std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std::vector<std::string>& fileList,
                                           const PathRules& rules = PathRules::native());
 
+// Refuses, with the same error BatchScriptLines gives, a split whose names
+// cannot be written safely into a script: a double quote or a control
+// character would end a command line early. Checked before anything is made.
+void CheckBatchScriptNames(const SplitRequest& request, const PathRules& rules = PathRules::native());
+
 // Writes the script beside the chunks, CombinePath(destFolder, name + ".bat"),
 // with CR LF after every line, and returns its path. Throws tolvar::Error.
 //

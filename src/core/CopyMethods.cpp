@@ -78,10 +78,15 @@ std::size_t BufferedCopy::nextSpan(bool& hole) {
 void BufferedCopy::flush() {
     if (output_ && handedOut_ > written_) {
         const std::size_t count = handedOut_ - written_;
-        if (spanIsHole_)
+        if (spanIsHole_) {
             output_->skip(static_cast<std::int64_t>(count));
-        else
+            if (observer_)
+                observer_->skippedHole(static_cast<std::int64_t>(count));
+        } else {
             output_->write(buffer_.data() + written_, count);
+            if (observer_)
+                observer_->copied(buffer_.data() + written_, count);
+        }
     }
     written_ = handedOut_;
 }
@@ -89,6 +94,10 @@ void BufferedCopy::flush() {
 void BufferedCopy::drop() {
     written_ = handedOut_;
     output_ = nullptr;
+}
+
+bool BufferedCopy::moreInput() {
+    return handedOut_ < filled_ || (input_ && refill() > 0);
 }
 
 // ---- SparseCopy ----
@@ -197,6 +206,17 @@ void KernelSideCopy::fallBack() {
     inKernel_ = false;
     fallback_.start(input_);
     fallback_.setOutput(output_);
+}
+
+// The kernel copy is only chosen for inputs whose size tells the truth.
+bool KernelSideCopy::moreInput() {
+    if (!inKernel_)
+        return fallback_.moreInput();
+    if (!input_)
+        return false;
+    if (taken_ >= knownEnd_)
+        knownEnd_ = input_->size();
+    return taken_ < knownEnd_;
 }
 
 void KernelSideCopy::drop() {

@@ -25,6 +25,14 @@ private:
     std::unique_ptr<unsigned char[], void (*)(unsigned char*)> memory_;
 };
 
+// Sees every byte a copy puts into its output, a hole as a count of zeros.
+class CopyObserver {
+public:
+    virtual ~CopyObserver() = default;
+    virtual void copied(const unsigned char* data, std::size_t count) = 0;
+    virtual void skippedHole(std::int64_t count) = 0;
+};
+
 class CopyMethod {
 public:
     virtual ~CopyMethod() = default;
@@ -40,17 +48,23 @@ public:
     // Forgets the bytes taken but not written (the output is going to be
     // removed); the input still moves past them.
     virtual void drop() = 0;
+    // Does the input hold more bytes? Takes none.
+    virtual bool moreInput() = 0;
 };
 
 // Reads into the span buffer and writes from it.
 class BufferedCopy : public CopyMethod {
 public:
     explicit BufferedCopy(SpanBuffer& buffer) : buffer_(buffer) {}
+    void setObserver(CopyObserver* observer) { observer_ = observer; }
     void start(InputFile* input) override;
     void setOutput(OutputFile* output) override;
     std::size_t take(std::size_t want) override;
     void flush() override;
     void drop() override;
+    // Reads ahead: a read that returns nothing is the end, whatever the
+    // input's size said.
+    bool moreInput() override;
 
 protected:
     // Fills the buffer with the next span of the input; returns its length,
@@ -65,6 +79,7 @@ private:
     std::size_t refill();
 
     OutputFile* output_ = nullptr;
+    CopyObserver* observer_ = nullptr;
     std::size_t handedOut_ = 0; // bytes of the span taken by blocks
     std::size_t filled_ = 0;    // bytes in the span
     std::size_t written_ = 0;   // bytes of the span in the output
@@ -102,6 +117,7 @@ public:
     std::size_t take(std::size_t want) override;
     void flush() override;
     void drop() override;
+    bool moreInput() override;
 
     // No memory of ours is involved, so spans are larger: fewer calls, while
     // one span still copies in a few milliseconds (the longest a Cancel waits).

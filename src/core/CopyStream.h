@@ -35,6 +35,12 @@ public:
     // Begins a new output; what was taken before belongs to the previous one,
     // which must have been finished or dropped.
     void setOutput(OutputFile* output);
+    // Shows `observer` every byte written from the next input on. The bytes
+    // then travel through memory of ours, never inside the kernel.
+    void setObserver(copying::CopyObserver* observer);
+    // Does the input hold more bytes? Reads ahead where the input's size
+    // cannot be trusted to tell; takes nothing.
+    bool moreInput(); // throws
 
     // One logical block: takes up to `want` bytes from the input into the
     // output. Returns the bytes taken; 0 at the end of the input.
@@ -53,6 +59,7 @@ private:
     copying::SparseCopy sparse_;
     copying::KernelSideCopy kernel_;
     Method method_;
+    copying::CopyObserver* observer_ = nullptr;
     copying::CopyMethod* active_;
     OutputFile* output_ = nullptr;
     std::int64_t inputPosition_ = 0;

@@ -118,6 +118,29 @@ void OutputFile::close() {
         ThrowSystemError(FileOperation::Close, path_, err);
 }
 
+// ---- FileLock ----
+
+FileLock::~FileLock() {
+    release();
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : handle_(std::exchange(other.handle_, InvalidHandle)), created_(other.created_) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        handle_ = std::exchange(other.handle_, InvalidHandle);
+        created_ = other.created_;
+    }
+    return *this;
+}
+
+void FileLock::release() noexcept {
+    if (holds())
+        (void)native::Close(std::exchange(handle_, InvalidHandle)); // closing lets go of the lock
+}
+
 // ---- Whole files ----
 
 std::string ReadWholeFile(const std::string& path) {

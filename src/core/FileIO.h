@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,19 @@ inline constexpr NativeHandle InvalidHandle = nullptr;
 using NativeHandle = int;
 inline constexpr NativeHandle InvalidHandle = -1;
 #endif
+
+// What identifies a file whatever path leads to it: device and inode on
+// POSIX, volume and file index on Windows. Two paths with one identity are
+// one file (through a symlink, a hard link or another spelling).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path`, links followed; nothing when no file
+// is there.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // An existing file opened for reading only, while other programs may still
 // read and write it. Only regular files open: a folder, a pipe or a device has
@@ -67,6 +81,7 @@ public:
     // Advice that the file will be read once, front to back.
     void adviseSequential();
     NativeHandle handle() const { return handle_; }
+    FileIdentity identity() const; // throws
     void close();
 
 private:
@@ -126,6 +141,36 @@ private:
     // Room may be reserved past the write position, or a hole skipped at
     // the end.
     bool sizeUnsettled_ = false;
+};
+
+// An advisory lock that one run of the program holds on a file for as long
+// as the object lives, so that a second run on the same files sees it and
+// refuses. It does not hinder programs that do not ask (a copy, cat), and the
+// system lets go of it when the process ends, however it ends.
+class FileLock {
+public:
+    enum class Missing { Skip, Create };
+    // Locks the file at `path`, waiting up to `wait` while another run holds
+    // it. A missing file is skipped (the lock then holds nothing), or created
+    // empty with Missing::Create for a file about to be written anyway.
+    // Nothing when another run still holds the file; throws tolvar::Error
+    // when it cannot be opened.
+    static std::optional<FileLock> acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing);
+    FileLock() = default;
+    ~FileLock();
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool holds() const { return handle_ != InvalidHandle; }
+    // True when acquire() created the file it locked.
+    bool createdFile() const { return created_; }
+
+private:
+    void release() noexcept;
+    NativeHandle handle_ = InvalidHandle;
+    bool created_ = false;
 };
 
 // Copies up to `count` bytes from the input's read position to the output's

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #ifdef __linux__
 #include <sys/vfs.h>
@@ -306,11 +307,64 @@ bool ForceDirectories(const std::string& path) {
     return DirectoryExists(path);
 }
 
+namespace {
+
+FileIdentity IdentityOfStat(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+} // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return IdentityOfStat(st);
+}
+
+FileIdentity InputFile::identity() const {
+    struct stat st {};
+    if (::fstat(handle_, &st) != 0)
+        ThrowSystemError(FileOperation::Read, path_, errno);
+    return IdentityOfStat(st);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    const auto identity = IdentityOf(a);
+    return identity && identity == IdentityOf(b);
+}
+
+std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
+    FileLock lock;
+    int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0 && errno == EACCES) // a file the user may write but not read
+        fd = OpenRetrying(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT && missing == Missing::Create) {
+        fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        lock.created_ = fd >= 0;
+        if (fd < 0 && errno == EEXIST) // another run was quicker
+            fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
+        else if (fd < 0)
+            return lock; // the run's own write fails next, with its own error
+    }
+    if (fd < 0 && errno == ENOENT)
+        return lock;
+    if (fd < 0)
+        ThrowSystemError(FileOperation::Lock, path, errno);
+    lock.handle_ = fd;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            if (errno == ENOLCK || errno == EOPNOTSUPP)
+                return lock; // a file system without locks: nothing to coordinate with
+            ThrowSystemError(FileOperation::Lock, path, errno);
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt; // the holder writes the file we may have created
+
+        ::usleep(20 * 1000);
+    }
+    return lock;
 }
 
 bool DeleteFile(const std::string& path) {

@@ -200,24 +200,66 @@ bool ForceDirectories(const std::string& path) {
 
 namespace {
 
-// The volume and index that identify a file, whatever path leads to it.
-bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    HANDLE h = ::CreateFileA(path.c_str(), 0, ShareReadWrite | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    const bool known = ::GetFileInformationByHandle(h, &info) != 0;
-    ::CloseHandle(h);
-    return known;
+FileIdentity IdentityOfHandle(HANDLE h, bool& known) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    known = ::GetFileInformationByHandle(h, &info) != 0;
+    return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 } // namespace
 
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    HANDLE h = ::CreateFileA(path.c_str(), 0, ShareReadWrite | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    bool known = false;
+    const FileIdentity identity = IdentityOfHandle(h, known);
+    ::CloseHandle(h);
+    return known ? std::optional<FileIdentity>(identity) : std::nullopt;
+}
+
+FileIdentity InputFile::identity() const {
+    bool known = false;
+    const FileIdentity identity = IdentityOfHandle(handle_, known);
+    if (!known)
+        ThrowLastError(FileOperation::Read, path_);
+    return identity;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
-    BY_HANDLE_FILE_INFORMATION ia{};
-    BY_HANDLE_FILE_INFORMATION ib{};
-    return FileIdentity(a, ia) && FileIdentity(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
-           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+    const auto identity = IdentityOf(a);
+    return identity && identity == IdentityOf(b);
+}
+
+// Windows locks are mandatory for the bytes they cover, so the lock covers a
+// byte far past any end a file can have: readers of the data never meet it.
+std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
+    FileLock lock;
+    const DWORD disposition = missing == Missing::Create ? OPEN_ALWAYS : OPEN_EXISTING;
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, ShareReadWrite | FILE_SHARE_DELETE, nullptr, disposition,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_FILE_NOT_FOUND)
+            return lock;
+        ThrowSystemError(FileOperation::Lock, path, static_cast<int>(err));
+    }
+    lock.created_ = missing == Missing::Create && ::GetLastError() != ERROR_ALREADY_EXISTS;
+    lock.handle_ = h;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        OVERLAPPED at{};
+        at.Offset = 0xFFFFFFFE;
+        at.OffsetHigh = 0x7FFFFFFF;
+        if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            return lock;
+        if (::GetLastError() != ERROR_LOCK_VIOLATION && ::GetLastError() != ERROR_IO_PENDING)
+            return lock; // no locks on this volume: nothing to coordinate with
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        ::Sleep(20);
+    }
 }
 
 bool DeleteFile(const std::string& path) {

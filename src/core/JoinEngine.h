@@ -13,6 +13,7 @@ struct JoinRequest {
     std::string firstChunk;    // edFileToJoin
     std::string destFolder;    // edDestFolderJoin
     bool deleteChunks = false; // cbDelete
+    bool verify = true;        // check against a checksum file beside the chunks, when there is one
 };
 
 // Joins the series that starts at request.firstChunk into the file named by
@@ -34,7 +35,17 @@ struct JoinRequest {
 //   path before, it holds what was joined up to the error; an earlier file
 //   there stays as it was. Every chunk stays.
 // - a joined file that would replace one of its own chunks is refused before
-//   anything is written.
+//   anything is written; so is a join while another run uses the series or
+//   the output.
+//
+// With a checksum file beside the first chunk (NAME.sha256, see
+// ChecksumFile.h) the series is exactly the chunks it lists; each is checked
+// as it is copied and the joined file before it is put in place. A .crc file
+// of a commander-style file manager has the joined file's size and CRC-32
+// checked. A chunk that does not match or is missing ends the run with an
+// error naming it: the output path stays as it was and no chunk is deleted.
+// Without one, a chunk that was there when the join began and is gone when
+// its turn comes is an error too, never the end of the series.
 RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules = PathRules::native());
 
 } // namespace tolvar

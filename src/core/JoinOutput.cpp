@@ -29,8 +29,12 @@ void JoinOutput::reserveFor(const InputFile& chunk, std::int64_t written) {
         reservedEnd_ = written + size;
 }
 
-void JoinOutput::commit(bool durable) {
-    replacement_.commit(durable);
+void JoinOutput::finishWriting(bool durable) {
+    replacement_.finishWriting(durable);
+}
+
+void JoinOutput::putInPlace(bool durable) {
+    replacement_.putInPlace(durable);
 }
 
 void JoinOutput::keepPartial() noexcept {

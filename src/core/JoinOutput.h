@@ -18,9 +18,11 @@ public:
 
     // Reserves room ahead for `chunk`, which goes in after `written` bytes.
     void reserveFor(const InputFile& chunk, std::int64_t written);
-    // Puts the joined file at the output path; with `durable`, only once it
-    // is on disk.
-    void commit(bool durable); // throws
+    // Completes the joined file (with `durable`, on disk); the output path
+    // is untouched yet, so the join may still be cancelled.
+    void finishWriting(bool durable); // throws
+    // Puts the joined file at the output path.
+    void putInPlace(bool durable); // throws
     // After an error in the second or a later chunk, what was joined up to it
     // is kept, but only where no file of the user's was at the output path.
     // Bytes still pending are not written now: after a failed write (a full

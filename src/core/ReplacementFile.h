@@ -14,9 +14,13 @@ namespace tolvar {
 //
 // What is on disk after each outcome:
 // - commit(): the target holds the new content. A file there before is
-//   replaced, keeping its permission bits; a symlink there is followed and
-//   its target replaced. With `durable`, the content and the new name are on
-//   disk before commit() returns.
+//   replaced, keeping its permission bits (and owner and group where the
+//   user may set them); a symlink there is followed and its target replaced.
+//   A target with other hard links is rewritten in place instead, so that
+//   every name of it sees the new content; that happens only once the new
+//   content is complete, so a failure before leaves it as it was. With
+//   `durable`, the content and the new name are on disk before commit()
+//   returns.
 // - discard(), the destructor without a commit, or a failed commit: the
 //   target is exactly as it was and nothing else remains. On Linux the new
 //   content never had a name, so even a crash or a kill leaves nothing and
@@ -39,12 +43,22 @@ public:
     // points to.
     const std::string& destination() const { return destination_; }
 
-    void commit(bool durable); // throws tolvar::Error
+    // The two steps of commit(), for a caller that must still be able to
+    // change its mind between them: the content completed (and with
+    // `durable` on disk), the target still untouched; then the content put
+    // in place.
+    void finishWriting(bool durable); // throws tolvar::Error
+    void putInPlace(bool durable);    // throws tolvar::Error
+    void commit(bool durable) {
+        finishWriting(durable);
+        putInPlace(durable);
+    }
     void discard() noexcept;
 
 private:
-    void linkIntoPlace();                                        // throws
-    void renameIntoPlace(const std::string& from, bool durable); // throws
+    void linkIntoPlace();                          // throws
+    void renameIntoPlace(const std::string& from); // throws
+    void copyIntoPlace(bool durable);              // throws
 
     std::string destination_;
     std::string temporaryName_; // empty while the content has no name

@@ -49,7 +49,7 @@ int OpenRetrying(const char* path, int flags, mode_t mode) {
 int OpenUnnamedIn(const std::string& folder) {
 #ifdef O_TMPFILE
     if (::access("/proc/self/fd", X_OK) == 0) {
-        const int fd = OpenRetrying(folder.c_str(), O_TMPFILE | O_WRONLY, 0666);
+        const int fd = OpenRetrying(folder.c_str(), O_TMPFILE | O_RDWR, 0666);
         if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
             return fd;
     }
@@ -77,6 +77,11 @@ void KeepAttributes(int fd, const struct stat& old) {
     (void)::fchmod(fd, old.st_mode & 07777);
 }
 
+bool HasOtherNames(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
 } // namespace
 
 bool CanWriteFile(const std::string& path) {
@@ -97,7 +102,7 @@ ReplacementFile::ReplacementFile(const std::string& target) : destination_(Follo
         ThrowSystemError(FileOperation::Create, target, errno);
     for (int attempt = 0; fd < 0; ++attempt) {
         temporaryName_ = TemporaryNameIn(folder);
-        fd = OpenRetrying(temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        fd = OpenRetrying(temporaryName_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && (errno != EEXIST || attempt >= TemporaryNameAttempts)) {
             const int err = errno;
             temporaryName_.clear();
@@ -109,19 +114,29 @@ ReplacementFile::ReplacementFile(const std::string& target) : destination_(Follo
     file_ = OutputFile::adopt(fd, target);
 }
 
-void ReplacementFile::commit(bool durable) {
+void ReplacementFile::finishWriting(bool durable) {
     if (done_)
         return;
     file_.settleSize();
     if (durable)
         file_.sync();
+}
+
+void ReplacementFile::putInPlace(bool durable) {
+    if (done_)
+        return;
+    if (HasOtherNames(destination_)) {
+        copyIntoPlace(durable);
+        discard();
+        return;
+    }
     if (temporaryName_.empty()) {
         linkIntoPlace(); // needs the handle open
         done_ = true;
         file_.close();
     } else {
         file_.close();
-        renameIntoPlace(temporaryName_, durable);
+        renameIntoPlace(temporaryName_);
         done_ = true;
     }
     if (durable)
@@ -141,7 +156,7 @@ void ReplacementFile::linkIntoPlace() {
     for (int attempt = 0;; ++attempt) {
         const std::string name = TemporaryNameIn(folder);
         if (::linkat(AT_FDCWD, handlePath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            renameIntoPlace(name, false);
+            renameIntoPlace(name);
             return;
         }
         if (errno != EEXIST || attempt >= TemporaryNameAttempts)
@@ -149,12 +164,35 @@ void ReplacementFile::linkIntoPlace() {
     }
 }
 
-void ReplacementFile::renameIntoPlace(const std::string& from, bool) {
+void ReplacementFile::renameIntoPlace(const std::string& from) {
     if (::rename(from.c_str(), destination_.c_str()) != 0) {
         const int err = errno;
         ::unlink(from.c_str());
         ThrowSystemError(FileOperation::Rename, file_.path(), err);
     }
+}
+
+// The old file's other names keep seeing it: its content is replaced byte for
+// byte, from the complete new content.
+void ReplacementFile::copyIntoPlace(bool durable) {
+    const int source = file_.handle();
+    if (::lseek(source, 0, SEEK_SET) < 0)
+        ThrowSystemError(FileOperation::Read, file_.path(), errno);
+    OutputFile target(destination_);
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(source, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            ThrowSystemError(FileOperation::Read, file_.path(), errno);
+        if (got == 0)
+            break;
+        target.write(buffer, static_cast<std::size_t>(got));
+    }
+    if (durable)
+        target.sync();
+    target.close();
 }
 
 void ReplacementFile::discard() noexcept {

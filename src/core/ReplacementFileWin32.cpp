@@ -44,21 +44,29 @@ ReplacementFile::ReplacementFile(const std::string& target) : destination_(targe
     }
 }
 
-void ReplacementFile::commit(bool durable) {
+void ReplacementFile::finishWriting(bool durable) {
     if (done_)
         return;
     file_.settleSize();
     if (durable)
         file_.sync();
+}
+
+// MOVEFILE_WRITE_THROUGH returns only once the move is on disk; that costs
+// little next to the data, so every move asks for it.
+void ReplacementFile::putInPlace(bool) {
+    if (done_)
+        return;
     file_.close(); // an open file cannot be renamed
-    renameIntoPlace(temporaryName_, durable);
+    renameIntoPlace(temporaryName_);
     done_ = true;
 }
 
 void ReplacementFile::linkIntoPlace() {}
+void ReplacementFile::copyIntoPlace(bool) {}
 
-void ReplacementFile::renameIntoPlace(const std::string& from, bool durable) {
-    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+void ReplacementFile::renameIntoPlace(const std::string& from) {
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     if (!::MoveFileExA(from.c_str(), destination_.c_str(), flags)) {
         const DWORD err = ::GetLastError();
         ::DeleteFileA(from.c_str());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tolvar {
 
@@ -17,6 +18,15 @@ struct RunResult {
     std::int64_t chunks = 0;     // chunks written (split) or joined (join)
     std::int64_t totalBytes = 0; // bytes copied
     std::string outputPath;      // join: the joined file
+
+    // Join: what the chunks and the joined file were checked against.
+    std::string checksumFile;        // empty: nothing was checked
+    std::string checksumKind;        // "SHA-256" or "CRC-32"
+    std::int64_t chunksVerified = 0; // chunks whose own checksum matched
+    bool wholeVerified = false;      // the joined file's checksum matched
+    std::string recordedName;        // the name a .crc file records for the file
+    // Signs of a damaged series that did not stop the run.
+    std::vector<std::string> warnings;
 };
 
 // The most chunks one split may make: chunk numbers are 16-bit.

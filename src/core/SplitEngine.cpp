@@ -1,13 +1,19 @@
 #include "SplitEngine.h"
 
 #include "BatchScript.h"
+#include "ChecksumFile.h"
 #include "ChunkNames.h"
+#include "CopyChecksums.h"
 #include "CopyStream.h"
 #include "EngineRun.h"
 #include "Error.h"
 #include "FileIO.h"
+#include "ReplacementFile.h"
+#include "RunLocks.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace tolvar {
@@ -43,7 +49,7 @@ InputFile OpenSource(const std::string& path) {
 // piece by piece. A sparse source keeps its holes instead, which reserved
 // room would fill.
 void ReserveChunk(OutputFile& chunk, const InputFile& source, std::int64_t left, std::int64_t chunkBytes) {
-    if (!source.isSparse())
+    if (!source.isSparse() && left > 0)
         chunk.reserve(std::min(left, chunkBytes));
 }
 
@@ -52,29 +58,74 @@ public:
     SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules)
         : request_(request), host_(host), rules_(rules), chunkBytes_(request.chunkKB * 1024),
           floppy_(IsSplitFloppy(request.destFolder)), source_(OpenSource(request.source)),
-          run_(host, source_.sizeAtOpen()) {}
+          sourceIdentity_(source_.identity()), run_(host, source_.sizeAtOpen()),
+          checksumPath_(rules.combinePath(request.destFolder, rules.fileName(request.source) + ChecksumExtension)) {}
 
     RunResult execute() {
         if (chunkBytes_ <= 0)
             throw Error("Invalid chunk size (\"" + std::to_string(request_.chunkKB) + "\").");
         const std::int64_t size = source_.sizeAtOpen();
         run_.startRange(size, 1);
-        RefuseTooManyChunks(request_, ChunksNeeded(size, chunkBytes_));
-        source_.adviseSequential();
+        const std::int64_t chunks = ChunksNeeded(size, chunkBytes_);
+        RefuseTooManyChunks(request_, chunks);
+        if (request_.createBatch)
+            CheckBatchScriptNames(request_, rules_);
+        refuseWritingOverSource(chunks);
         if (!DirectoryExists(request_.destFolder))
             ForceDirectories(request_.destFolder); // a failure shows when the first chunk is created
-
-        stream_.setInput(&source_);
-        std::int64_t counter = 0;
-        do {
-            ++counter;
-            writeChunk(counter);
-            host_.processEvents();
-        } while (!run_.cancelled() && stream_.inputPosition() < source_.size());
-        return run_.cancelled() ? cancel(counter) : complete(counter);
+        // One run per series: a join reading these chunks, or another split
+        // writing them, holds the first one. A floppy disk has one user.
+        const FileLock lock = floppy_ ? FileLock() : LockForWriting(chunkPath(1));
+        lockCreatedFirstChunk_ = lock.createdFile();
+        source_.adviseSequential();
+        try {
+            return copyAll();
+        } catch (...) {
+            removeWhatWasWritten();
+            throw;
+        }
     }
 
 private:
+    std::string chunkPath(std::int64_t number) const {
+        return SplitChunkName(rules_, request_.destFolder, request_.source, number, request_.padded);
+    }
+
+    // Nothing the split writes may be the source itself, through a link or
+    // another spelling of its folder: creating it would cut the source short.
+    void refuseWritingOverSource(std::int64_t chunks) const {
+        for (std::int64_t number = 1; number <= chunks; ++number)
+            refuseIfSource(chunkPath(number));
+        if (request_.createBatch)
+            refuseIfSource(rules_.combinePath(request_.destFolder, rules_.fileName(request_.source) + ".bat"));
+        if (request_.createChecksum)
+            refuseIfSource(checksumPath_);
+    }
+
+    void refuseIfSource(const std::string& path) const {
+        if (IdentityOf(path) == sourceIdentity_)
+            throw Error("\"" + path + "\" is the file to split, \"" + request_.source +
+                        "\", itself: the split would write over it.");
+    }
+
+    RunResult copyAll() {
+        if (request_.createChecksum) {
+            checksums_ = std::make_unique<CopyChecksums>(MakeSha256(), MakeSha256());
+            stream_.setObserver(checksums_.get());
+        }
+        stream_.setInput(&source_);
+        std::int64_t counter = 0;
+        bool full = false;
+        do {
+            ++counter;
+            full = writeChunk(counter);
+            host_.processEvents();
+        } while (!run_.cancelled() && full && stream_.moreInput());
+        if (run_.cancelled())
+            return cancel(counter);
+        return complete(counter);
+    }
+
     bool askForDisk(std::int64_t chunk) {
         const auto answer =
             host_.showMessage("Insert disk #" + std::to_string(chunk) + " to floppy drive then press OK.",
@@ -82,26 +133,34 @@ private:
         return answer == MessageAnswer::Ok;
     }
 
-    void writeChunk(std::int64_t counter) {
-        const std::string path = SplitChunkName(rules_, request_.destFolder, request_.source, counter, request_.padded);
+    // Writes chunk `counter`; true when it was filled to the chunk size.
+    bool writeChunk(std::int64_t counter) {
+        const std::string path = chunkPath(counter);
         run_.setChunk(counter);
         run_.setStatus({Status::Kind::CreatingFile, "", counter, 0, 0});
         if (floppy_)
             run_.setPromptAnswer(askForDisk(counter));
         if (run_.cancelled())
-            return;
+            return false;
         if (counter > MaxChunkCount) // the source grew beyond what was checked
             RefuseTooManyChunks(request_, counter);
+        refuseIfSource(path);
         OutputFile chunk(path);
         fileList_.push_back(path);
         ReserveChunk(chunk, source_, source_.sizeAtOpen() - stream_.inputPosition(), chunkBytes_);
         stream_.setOutput(&chunk);
-        run_.copyBlocks(stream_, Status::Kind::CreatingFileBlock, counter, SplitBlock, chunkBytes_);
-        if (run_.cancelled())
+        const std::int64_t copied =
+            run_.copyBlocks(stream_, Status::Kind::CreatingFileBlock, counter, SplitBlock, chunkBytes_);
+        if (run_.cancelled()) {
             stream_.dropOutput(); // it is deleted with the others
-        else
+        } else {
             stream_.finishOutput();
+            if (checksums_)
+                checksumLines_.push_back({checksums_->finishChunk(), rules_.fileName(path)});
+        }
+        stream_.setOutput(nullptr);
         chunk.close();
+        return copied == chunkBytes_;
     }
 
     RunResult result(RunOutcome outcome, std::int64_t chunks) const {
@@ -112,10 +171,22 @@ private:
         return result;
     }
 
-    RunResult cancel(std::int64_t counter) {
+    // Every chunk this run created goes, so that no half series is left to
+    // be joined as if it were whole; with it goes an older checksum file
+    // that this run was to replace. A chunk out of reach (a disk taken out)
+    // is passed over.
+    void removeWhatWasWritten() noexcept {
+        if (lockCreatedFirstChunk_ && fileList_.empty())
+            DeleteFile(chunkPath(1));
         for (const auto& path : fileList_)
-            DeleteFile(path); // a chunk that is out of reach is passed over
+            DeleteFile(path);
         fileList_.clear();
+        if (request_.createChecksum)
+            DeleteFile(checksumPath_);
+    }
+
+    RunResult cancel(std::int64_t counter) {
+        removeWhatWasWritten();
         run_.setStatus(Status::plain("Cancelled"));
         host_.showMessage("Splitting process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
         return result(RunOutcome::Cancelled, counter);
@@ -127,11 +198,34 @@ private:
             host_.repaintStatus();
             CreateBatchFile(request_, fileList_, rules_);
         }
+        if (checksums_)
+            writeChecksumFile();
+        removeStaleChunks(counter);
         run_.setStatus(Status::plain("Done"));
         host_.showMessage("Splitting process is completed.\rFile is splitted into " + std::to_string(counter) +
                               " files.",
                           "Information", MessageIcon::Information, MessageButtons::Ok);
         return result(RunOutcome::Completed, counter);
+    }
+
+    void writeChecksumFile() {
+        std::string text;
+        for (const auto& line : checksumLines_)
+            text += FormatChecksumLine(line);
+        text += FormatChecksumLine({checksums_->finishWhole(), rules_.fileName(request_.source)});
+        WriteWholeFile(checksumPath_, text, {.durable = false});
+    }
+
+    // Chunks numbered on from the last one, in this run's style, belong to an
+    // older and longer split of the same name, whose first chunks were just
+    // overwritten; a join would take them in. They go, up to the first number
+    // that has none.
+    void removeStaleChunks(std::int64_t last) const {
+        for (std::int64_t number = last + 1;; ++number) {
+            const std::string path = chunkPath(number);
+            if (!FileExists(path) || !DeleteFile(path))
+                return;
+        }
     }
 
     const SplitRequest& request_;
@@ -140,9 +234,14 @@ private:
     const std::int64_t chunkBytes_;
     const bool floppy_;
     InputFile source_;
+    const FileIdentity sourceIdentity_;
     EngineRun run_;
     CopyStream stream_;
+    std::unique_ptr<CopyChecksums> checksums_;
+    const std::string checksumPath_;
+    std::vector<ChecksumLine> checksumLines_;
     std::vector<std::string> fileList_; // every chunk created in this run, in order
+    bool lockCreatedFirstChunk_ = false;
 };
 
 } // namespace

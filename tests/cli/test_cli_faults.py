@@ -64,17 +64,12 @@ class FaultTest(cli_support.Workspace):
 
 
 class DiskTests(FaultTest):
-    def test_split_onto_a_full_disk_keeps_the_chunks_made(self):
+    def test_split_onto_a_full_disk_leaves_no_half_series(self):
         disk = self.mount_tmpfs("disk", "size=1m")
-        source = content(1536 * 1024)
-        self.make_file("big.bin", source)
+        self.make_file("big.bin", content(1536 * 1024))
         self.assert_failed(self.run_cli("split", "big.bin", "-s", "320", "--batch", "-d", disk),
-                           r"error writing '.*/big\.bin\.00\d': No space left on device")
-        chunks = self.names(disk)
-        self.assertEqual(chunks, ["big.bin.001", "big.bin.002", "big.bin.003", "big.bin.004"])  # no script
-        kept = b"".join((disk / c).read_bytes() for c in chunks)
-        self.assertEqual(kept, source[: len(kept)])
-        self.assertGreaterEqual(len(kept), 3 * 320 * 1024)
+                           r"error writing '.*/big\.bin\.004': No space left on device")
+        self.assertEqual(self.names(disk), [], "no chunk, no script")
 
     def test_join_onto_a_full_disk_leaves_the_earlier_file(self):
         disk = self.mount_tmpfs("disk", "size=1m")
@@ -117,14 +112,16 @@ class NameTests(FaultTest):
                 self.assertEqual((join.returncode, join.stderr), (0, b""))
                 self.assertEqual((self.dir / f"joined {name}" / name).read_bytes(), source)
 
-    def test_a_quote_in_the_name_refuses_only_the_script(self):
+    def test_a_quote_in_the_name_is_refused_before_anything_is_made(self):
         name = 'say "hi".bin'
         source = content(70_000)
         self.make_file(name, source)
         result = self.run_cli("split", name, "-s", "32", "--batch", "-d", "out")
         self.assertEqual(result.returncode, 1)
         self.assertRegex(result.stderr.decode(), r"^tolvar-split: The batch file was not created.*\n$")
-        self.assertEqual(self.names(self.dir / "out"), [f"{name}.00{k}" for k in (1, 2, 3)])
+        self.assertFalse((self.dir / "out").exists())
+        # Without the script the same name splits and joins.
+        self.assertEqual(self.run_cli("split", name, "-s", "32", "-d", "out").returncode, 0)
         self.assertEqual(self.run_cli("join", f"out/{name}.001", "-d", "joined").returncode, 0)
         self.assertEqual((self.dir / "joined" / name).read_bytes(), source)
 

@@ -84,7 +84,7 @@ TEST(BatchScript, PercentAndSpecialCharactersAreEscaped) {
     EXPECT_EQ(lines[13], "ECHO File \"50%% & more.zip\" is successfully rejoined.");
 }
 
-TEST(BatchScript, UnquotableNamesAreRefusedAndTheChunksKept) {
+TEST(BatchScript, UnquotableNamesAreRefusedBeforeAnythingIsMade) {
     for (const std::string name : {"say \"hi\".zip", "two\nlines.zip", "tab\there.zip"}) {
         TempDir dir;
         const auto source = dir.file(name);
@@ -97,7 +97,7 @@ TEST(BatchScript, UnquotableNamesAreRefusedAndTheChunksKept) {
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find("cannot be written safely into a batch file"), std::string::npos);
         }
-        EXPECT_EQ(ListFolder(dir.file("out")), std::vector<std::string>{name + ".001"});
+        EXPECT_FALSE(fs::exists(dir.file("out"))) << "no chunk, not even the folder";
         EXPECT_TRUE(host.messages.empty());
     }
 }

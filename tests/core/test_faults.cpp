@@ -159,12 +159,13 @@ TEST(Faults, SplitOntoAFullDisk) {
     // 1 MiB of room: a 2 MiB chunk fails in chunk 1, 320 KiB chunks in chunk 4;
     // two 512 KiB chunks fill the disk exactly, so only the batch script fails.
     // A source on the same disk is copied inside the kernel: 768 KiB of it
-    // leave room for two 96 KiB chunks and part of a third.
+    // leave room for two 96 KiB chunks and part of a third. Whatever failed,
+    // the chunks made go, so that no half series is left to be joined.
     struct Case {
         const char* what;
         std::size_t sourceSize;
         std::int64_t chunkKB;
-        std::size_t chunkFiles; // the incomplete one included
+        std::size_t chunkFiles; // made before the failure, the incomplete one included
         bool scriptFails;
         bool sourceOnDisk;
     };
@@ -185,13 +186,10 @@ TEST(Faults, SplitOntoAFullDisk) {
         RecordingHost host;
         const auto error = ErrorOf([&] { SplitFile(SplitOf(sourcePath, dir.file("disk"), c.chunkKB, true), host); });
         EXPECT_EQ(error, "Disk full");
-        const auto chunks = ChunksOf(dir.path() / "disk", "big.bin");
-        ASSERT_EQ(chunks.size(), c.chunkFiles);
-        const std::string kept = Concatenated(chunks);
-        EXPECT_TRUE(StartsWith(source, kept)) << "the chunks kept hold the source's bytes in order";
-        const auto chunkBytes = static_cast<std::size_t>(c.chunkKB) * 1024;
-        EXPECT_GE(kept.size(), std::min(source.size(), (c.chunkFiles - 1) * chunkBytes)) << "complete chunks stay";
-        EXPECT_EQ(kept.size() == source.size(), c.scriptFails);
+        const auto started = host.statusesStartingWith("Creating file #" + std::to_string(c.chunkFiles) + "...");
+        EXPECT_EQ(started.size(), 1u) << "the failure came in chunk " << c.chunkFiles;
+        EXPECT_TRUE(host.statusesStartingWith("Creating file #" + std::to_string(c.chunkFiles + 1)).empty());
+        EXPECT_TRUE(ChunksOf(dir.path() / "disk", "big.bin").empty()) << "no chunk of the failed split is left";
         EXPECT_FALSE(fs::exists(dir.file("disk/big.bin.bat"))) << "no script, not even a partial one";
         EXPECT_TRUE(host.messages.empty()) << "no completion message";
         EXPECT_EQ(host.statuses.back() == "Creating batch file...", c.scriptFails);
@@ -355,7 +353,8 @@ TEST(Faults, JoinThatCannotReadOrWrite) {
 TEST(Faults, OddNamesRoundTrip) {
     // Spaces, UTF-8, a leading dash and "%" travel unchanged through a split
     // with its batch script and a join; a double quote cannot be written into
-    // the script, so that split stops with a clear error and keeps its chunks.
+    // the script, so that split is refused with a clear error before it
+    // makes anything.
     struct Case {
         std::string name;
         bool scriptPossible;
@@ -379,7 +378,8 @@ TEST(Faults, OddNamesRoundTrip) {
         } else {
             ASSERT_TRUE(error);
             EXPECT_TRUE(StartsWith(*error, "The batch file was not created")) << *error;
-            EXPECT_FALSE(fs::exists(folder + "/" + c.name + ".bat"));
+            EXPECT_FALSE(fs::exists(folder));
+            continue;
         }
         EXPECT_EQ(ChunksOf(folder, c.name).size(), 3u);
 
@@ -458,8 +458,6 @@ TEST(Faults, ChunksChangeDuringAJoin) {
          [](const std::string& all) { return all; }, 3},
         {"later chunk shrinks", [](const TempDir& d) { fs::resize_file(d.file("d.002"), 100); },
          [](const std::string& all) { return all.substr(0, 5100) + all.substr(10000); }, 3},
-        {"later chunk vanishes", [](const TempDir& d) { fs::remove(d.file("d.003")); },
-         [](const std::string& all) { return all.substr(0, 10000); }, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -471,6 +469,20 @@ TEST(Faults, ChunksChangeDuringAJoin) {
         EXPECT_EQ(result.outcome, RunOutcome::Completed);
         EXPECT_EQ(result.chunks, c.chunks);
         EXPECT_EQ(ReadFile(dir.file("out/d")), c.expected(all));
+    }
+
+    // A chunk that was there when the join began is part of the series: its
+    // loss is an error, not the end of the series, and nothing is joined.
+    {
+        TempDir dir;
+        MakeSeries(dir.path(), "d", {5000, 5000, 5000});
+        RecordingHost host;
+        host.onProcessEvents = AtCall(2, [&] { fs::remove(dir.file("d.003")); });
+        EXPECT_EQ(ErrorOf([&] {
+                      JoinFiles({dir.file("d.001"), dir.file("out"), false}, host);
+                  }),
+                  "Chunk file \"" + dir.file("d.003") + "\" disappeared during the join.");
+        EXPECT_TRUE(ListFolder(dir.path() / "out").empty());
     }
 
     // The chunk being read shrinks: the bytes read before the cut, or the

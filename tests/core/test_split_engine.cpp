@@ -205,7 +205,7 @@ TEST(SplitFile, WriteErrorKeepsChunksAndShowsNoMessage) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST(SplitFile, BatchScriptFailureKeepsChunks) {
+TEST(SplitFile, BatchScriptFailureRemovesTheChunks) {
     TempDir dir;
     WriteFile(dir.file("big.bin"), Pattern(40000));
     fs::create_directories(dir.file("out/big.bin.bat")); // the script's name is taken by a folder
@@ -213,8 +213,8 @@ TEST(SplitFile, BatchScriptFailureKeepsChunks) {
     request.createBatch = true;
     RecordingHost host;
     EXPECT_THROW(SplitFile(request, host), Error);
-    EXPECT_TRUE(fs::exists(dir.file("out/big.bin.001")));
-    EXPECT_TRUE(fs::exists(dir.file("out/big.bin.002")));
+    // A failed split leaves no series that a join would take for whole.
+    EXPECT_EQ(ListFolder(dir.file("out")), std::vector<std::string>{"big.bin.bat"});
     EXPECT_EQ(host.statuses.back(), "Creating batch file...");
     EXPECT_EQ(host.repaints, 1);
     EXPECT_TRUE(host.messages.empty());
