@@ -1,5 +1,8 @@
 #include "CancelSignal.h"
 
+#include <csignal>
+#include <initializer_list>
+
 #ifndef _WIN32
 #include <signal.h>
 #endif
@@ -30,8 +33,15 @@ void InstallCancelHandlers() {
     action.sa_handler = OnCancelSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0; // no SA_RESTART: a prompt waiting for input must wake up
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaction(signal, &action, nullptr);
+#endif
+}
+
+void IgnoreWriteSignals() {
+#ifndef _WIN32
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 

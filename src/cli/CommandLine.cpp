@@ -25,9 +25,10 @@ struct SynopsisLine {
     std::string_view line;
 };
 
-constexpr std::array<SynopsisLine, 5> Synopsis{{
-    {"split", "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [-y] [-q]"},
-    {"join", "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [-y] [-q]"},
+constexpr std::array<SynopsisLine, 6> Synopsis{{
+    {"split", "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--checksum] [-y] [-q]"},
+    {"join", "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [-y] [-q]"},
+    {"verify", "tolvar-split verify FIRST_CHUNK"},
     {"analyze", "tolvar-split analyze FILE [-s SIZE | -p PRESET]"},
     {"analyze", "tolvar-split analyze --join FIRST_CHUNK"},
     {"", "tolvar-split --help | --version"},
@@ -40,8 +41,15 @@ constexpr const char* SizeNotes = "SIZE is a whole number of KiB (-s 1413) or a 
 constexpr const char* DirNotes = "DIR defaults to the folder of FILE or FIRST_CHUNK; a missing DIR is created\n"
                                  "with its parents.\n";
 
-constexpr const char* ExitNotes = "Exit status: 0 success; 1 failure, aborted join or refused input;\n"
-                                  "2 usage error; 130 cancelled (Ctrl-C or SIGTERM).\n";
+constexpr const char* ExitNotes = "Exit status: 0 success; 1 failure, aborted join, refused input or a chunk that\n"
+                                  "does not match its checksum; 2 usage error; 130 cancelled (Ctrl-C, SIGTERM,\n"
+                                  "SIGHUP or SIGQUIT).\n";
+
+constexpr const char* ChecksumNotes =
+    "With --checksum the split writes FILE.sha256 beside the chunks, in the format of\n"
+    "sha256sum. A join checks every chunk and the joined file against it whenever\n"
+    "it lies beside FIRST_CHUNK (or a .crc file of the same name, as commander-style\n"
+    "file managers write).\n";
 
 // CLI11 describes usage from the options it knows; this program shows its
 // synopsis lines instead, all of them for the program, a command's own for it.
@@ -122,6 +130,7 @@ struct Parser {
     Invocation invocation;
     CLI::App* split = nullptr;
     CLI::App* join = nullptr;
+    CLI::App* verify = nullptr;
     CLI::App* analyze = nullptr;
     SizeOptions splitSize;
     SizeOptions analyzeSize;
@@ -138,10 +147,11 @@ struct Parser {
         // A missing command is reported after the parse, so that an unknown
         // word is named as such rather than taken for a missing command.
         app.require_subcommand(0, 1);
-        app.footer(std::string(SizeNotes) + "\n" + DirNotes + "\n" + ExitNotes + "\n" +
+        app.footer(std::string(SizeNotes) + "\n" + DirNotes + "\n" + ChecksumNotes + "\n" + ExitNotes + "\n" +
                    "Run \"tolvar-split COMMAND --help\" for the options of a command.\n");
         addSplit();
         addJoin();
+        addVerify();
         addAnalyze();
     }
 
@@ -154,9 +164,11 @@ struct Parser {
         splitSize.addTo(*split);
         split->add_flag("--plain", invocation.plain, "Plain chunk numbers (FILE.1, FILE.2, ...), not FILE.001");
         split->add_flag("--batch", invocation.createBatch, "Write the join batch script FILE.bat beside the chunks");
+        split->add_flag("--checksum", invocation.createChecksum,
+                        "Write FILE.sha256 beside the chunks: the SHA-256 of every chunk and of FILE");
         split->add_flag("-y", invocation.assumeYes, "Answer OK to every insert-disk prompt");
         split->add_flag("-q", invocation.quiet, "Show no progress");
-        split->footer(std::string(SizeNotes) + "\n" + DirNotes + "\n" + ExitNotes);
+        split->footer(std::string(SizeNotes) + "\n" + DirNotes + "\n" + ChecksumNotes + "\n" + ExitNotes);
     }
 
     void addJoin() {
@@ -169,9 +181,22 @@ struct Parser {
             ->type_name("DIR")
             ->check(NotEmpty);
         join->add_flag("--delete", invocation.deleteChunks, "Delete the chunks after a successful join");
+        join->add_flag(
+            "--no-verify", [this](std::int64_t) { invocation.verify = false; },
+            "Do not check the chunks against a checksum file beside them");
         join->add_flag("-y", invocation.assumeYes, "Answer OK to every insert-disk prompt");
         join->add_flag("-q", invocation.quiet, "Show no progress");
-        join->footer(std::string(DirNotes) + "\n" + ExitNotes);
+        join->footer(std::string(DirNotes) + "\n" + ChecksumNotes + "\n" + ExitNotes);
+    }
+
+    void addVerify() {
+        verify = AddCommand(app, "verify", "Check the chunks of a series against its checksum file, without joining");
+        verify->add_option("FIRST_CHUNK", invocation.path, "The first chunk of the series")
+            ->required()
+            ->check(NotEmpty);
+        verify->footer("The checksum file is FILE.sha256 beside the chunks, FILE being FIRST_CHUNK without its last\n"
+                       "extension. Exit status: 0 every chunk matches; 1 a chunk is missing or does not match\n"
+                       "(each is named), or there is no checksum file; 2 usage error.\n");
     }
 
     void addAnalyze() {
@@ -193,13 +218,15 @@ struct Parser {
     std::variant<Invocation, int> finish(std::ostream& err) {
         const SizeOptions* size = nullptr;
         if (app.get_subcommands().empty()) {
-            return UsageError(err, "A command is required: split, join or analyze");
+            return UsageError(err, "A command is required: split, join, verify or analyze");
         }
         if (split->parsed()) {
             invocation.command = Command::Split;
             size = &splitSize;
         } else if (join->parsed()) {
             invocation.command = Command::Join;
+        } else if (verify->parsed()) {
+            invocation.command = Command::Verify;
         } else if (joinCensus) {
             invocation.command = Command::AnalyzeJoin;
         } else {

@@ -7,7 +7,7 @@
 
 namespace tolvar::cli {
 
-enum class Command { Split, Join, AnalyzeSplit, AnalyzeJoin };
+enum class Command { Split, Join, Verify, AnalyzeSplit, AnalyzeJoin };
 
 // One call of the program, as its arguments ask for it. Paths are kept as
 // typed; they are made absolute where a run starts.
@@ -16,11 +16,13 @@ struct Invocation {
     std::string path;       // FILE, or FIRST_CHUNK for a join
     std::string destFolder; // -d DIR; empty: the folder of `path`
     std::int64_t chunkKB = 0;
-    bool plain = false;        // --plain
-    bool createBatch = false;  // --batch
-    bool deleteChunks = false; // --delete
-    bool assumeYes = false;    // -y
-    bool quiet = false;        // -q
+    bool plain = false;          // --plain
+    bool createBatch = false;    // --batch
+    bool createChecksum = false; // --checksum
+    bool deleteChunks = false;   // --delete
+    bool verify = true;          // not --no-verify
+    bool assumeYes = false;      // -y
+    bool quiet = false;          // -q
 };
 
 // Reads the arguments. When they call for no run (--help, --version) or are

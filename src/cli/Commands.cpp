@@ -3,6 +3,7 @@
 #include "Analysis.h"
 #include "AppInfo.h"
 #include "CancelSignal.h"
+#include "ChecksumFile.h"
 #include "Error.h"
 #include "ExitStatus.h"
 #include "FileIO.h"
@@ -24,6 +25,24 @@ namespace {
 // `message` is shown as it stands, save its control characters.
 void ReportError(const std::string& message) {
     std::fprintf(stderr, "tolvar-split: %s\n", EscapeControlCharacters(message).c_str());
+}
+
+void ReportWarning(const std::string& message) {
+    std::fprintf(stderr, "tolvar-split: warning: %s\n", EscapeControlCharacters(message).c_str());
+}
+
+// "Checked 5 chunks and the joined file against bigfile.zip.sha256 (SHA-256)."
+std::string CheckedText(const RunResult& result) {
+    const std::string file = PathRules::native().fileName(result.checksumFile);
+    std::string what;
+    if (result.chunksVerified > 0)
+        what = std::to_string(result.chunksVerified) + " chunks";
+    if (result.wholeVerified)
+        what += (what.empty() ? "" : " and ") + std::string("the joined file");
+    std::string text = "Checked " + what + " against " + file + " (" + result.checksumKind + ").";
+    if (!result.recordedName.empty())
+        text += " The file was split as \"" + result.recordedName + "\".";
+    return text;
 }
 
 int ExitStatusOf(RunOutcome outcome) {
@@ -74,6 +93,7 @@ int Split(const Invocation& invocation) {
     request.chunkKB = invocation.chunkKB;
     request.padded = !invocation.plain;
     request.createBatch = invocation.createBatch;
+    request.createChecksum = invocation.createChecksum;
     request.appTitle = AppCaption;
 
     InstallCancelHandlers();
@@ -89,15 +109,34 @@ int Join(const Invocation& invocation) {
     }
     request.destFolder = DestinationFolder(invocation, request.firstChunk);
     request.deleteChunks = invocation.deleteChunks;
+    request.verify = invocation.verify;
 
     InstallCancelHandlers();
-    const HostOptions options = RunHostOptions(invocation);
-    TerminalHost host({}, options);
-    // The bar measures one chunk at a time; the time left needs the series.
-    // A floppy series lies on many disks and cannot be counted up front.
-    const bool countable = options.showProgress && !IsJoinFloppy(request.firstChunk);
-    host.setRunBytes(countable ? CensusJoin(request.firstChunk).totalBytes : 0);
-    return ExitStatusOf(JoinFiles(request, host).outcome);
+    TerminalHost host({}, RunHostOptions(invocation));
+    const RunResult result = JoinFiles(request, host);
+    host.clearProgress();
+    for (const std::string& warning : result.warnings)
+        ReportWarning(warning);
+    if (!result.checksumFile.empty())
+        std::printf("%s\n", EscapeControlCharacters(CheckedText(result)).c_str());
+    return ExitStatusOf(result.outcome);
+}
+
+int Verify(const Invocation& invocation) {
+    const std::string firstChunk = AbsolutePath(invocation.path);
+    if (!RequireFile(invocation, firstChunk)) {
+        return ExitFailure;
+    }
+    const SeriesCheck check = VerifySeries(firstChunk);
+    for (const std::string& problem : check.problems)
+        ReportError(problem);
+    if (!check.problems.empty())
+        return ExitFailure;
+    std::printf("%s\n", EscapeControlCharacters("All " + std::to_string(check.chunksChecked) +
+                                                " chunks match their checksums in " +
+                                                PathRules::native().fileName(check.checksumFile) + " (SHA-256).")
+                            .c_str());
+    return ExitSuccess;
 }
 
 int AnalyzeSplitCommand(const Invocation& invocation) {
@@ -113,6 +152,9 @@ int AnalyzeJoinCommand(const Invocation& invocation) {
     const JoinCensus census = CensusJoin(invocation.path);
     std::printf("Chunk count: %s\n", census.chunkCountText().c_str());
     std::printf("File size: %s\n", census.fileSizeText(ThousandsSeparator()).c_str());
+    std::printf("%s\n", EscapeControlCharacters(census.checksumText()).c_str());
+    for (const std::string& warning : census.warnings)
+        ReportWarning(warning);
     return ExitSuccess;
 }
 
@@ -120,6 +162,7 @@ int Dispatch(const Invocation& invocation) {
     switch (invocation.command) {
     case Command::Split: return Split(invocation);
     case Command::Join: return Join(invocation);
+    case Command::Verify: return Verify(invocation);
     case Command::AnalyzeSplit: return AnalyzeSplitCommand(invocation);
     case Command::AnalyzeJoin: return AnalyzeJoinCommand(invocation);
     }
@@ -127,6 +170,13 @@ int Dispatch(const Invocation& invocation) {
 }
 
 } // namespace
+
+int FinishOutput(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    std::fprintf(stderr, "tolvar-split: cannot write the results to standard output\n");
+    return status == ExitSuccess ? ExitFailure : status;
+}
 
 int RunCommand(const Invocation& invocation) {
     try {

@@ -59,10 +59,6 @@ TerminalHost::~TerminalHost() {
     clearProgress();
 }
 
-void TerminalHost::setRunBytes(std::int64_t bytes) {
-    runBytesHint_ = bytes;
-}
-
 void TerminalHost::setStatus(const Status& status) {
     if (options_.showProgress) { // only the progress line shows it
         status_ = status;
@@ -125,7 +121,7 @@ std::string TerminalHost::progressLine() const {
     const double seconds = std::chrono::duration<double>(elapsed).count();
     const double rate = static_cast<double>(done) / seconds;
     line += "  " + FormatRate(rate);
-    const std::int64_t total = progress_.runTotal >= 0 ? progress_.runTotal : runBytesHint_;
+    const std::int64_t total = progress_.runTotal;
     if (total > 0 && done <= total) {
         line += "  " + FormatTimeLeft(static_cast<double>(total - done) / rate);
     }

@@ -36,9 +36,6 @@ public:
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
-    // Bytes the whole run will copy, for the time left, where the engine
-    // cannot know it up front (a join counts its series only as it goes).
-    void setRunBytes(std::int64_t bytes);
     // Removes the progress line, if one is shown.
     void clearProgress();
 
@@ -64,7 +61,6 @@ private:
     HostOptions options_;
     Status status_;
     Progress progress_;
-    std::int64_t runBytesHint_ = 0; // 0: not known
     Clock::time_point started_ = Clock::now();
     Clock::time_point nextDraw_ = started_;
     std::size_t shownColumns_ = 0; // width of the line on screen; 0: none

@@ -1,6 +1,8 @@
 #include "Analysis.h"
 
+#include "ChecksumFile.h"
 #include "ChunkNames.h"
+#include "ChunkSeriesWalk.h"
 #include "Error.h"
 #include "FileIO.h"
 #include "TextRules.h"
@@ -41,21 +43,52 @@ std::string JoinCensus::fileSizeText(const std::string& sep) const {
     return FormatKB(totalBytes, sep) + " KB";
 }
 
+namespace {
+
+// The checksum file a join would check the series against.
+void FindChecksumFile(const ChunkSeries& series, const std::string& firstChunk, const PathRules& rules,
+                      JoinCensus& census) {
+    const std::string joinedName = rules.fileName(StripExtension(firstChunk));
+    try {
+        if (const auto checks = ReadSeriesChecksums(series, joinedName, rules)) {
+            census.checksumFile = checks->path;
+            census.checksumKind = "SHA-256";
+            census.checksumChunks = static_cast<std::int64_t>(checks->chunks.size());
+        } else if (const auto crc = ReadCrcRecord(series, joinedName, rules)) {
+            census.checksumFile = crc->path;
+            census.checksumKind = "CRC-32";
+        }
+    } catch (const Error& error) {
+        census.checksumProblem = error.describe();
+    }
+}
+
+} // namespace
+
+std::string JoinCensus::checksumText() const {
+    if (!checksumProblem.empty())
+        return "Checksum file: cannot be used (" + checksumProblem + ")";
+    if (checksumFile.empty())
+        return "Checksum file: none";
+    if (checksumKind == "CRC-32")
+        return "Checksum file: " + checksumFile + " (size and CRC-32 of the joined file)";
+    return "Checksum file: " + checksumFile + " (" + std::to_string(checksumChunks) + " chunks listed, SHA-256)";
+}
+
+// A chunk that exists but cannot be sized (no read access, locked) still
+// belongs to the series the join would read: it is counted, and adds nothing
+// to the total.
 JoinCensus CensusJoin(const std::string& firstChunk, const PathRules& rules) {
     const ChunkSeries series = ChunkSeries::of(rules, firstChunk);
+    const std::vector<FoundChunk> chunks = FindSeries(series, rules);
     JoinCensus census;
-    for (std::int64_t number = series.firstNumber;; ++number) {
-        const std::string name = series.nameOf(rules, number);
-        if (!FileExists(name))
-            break;
-        // A chunk that exists but cannot be sized (no read access, locked)
-        // still belongs to the series the join would read: it is counted,
-        // and adds nothing to the total.
-        const std::int64_t size = ProbeFileSize(name);
-        if (size > 0)
-            census.totalBytes += size;
-        ++census.chunkCount;
-    }
+    census.chunkCount = static_cast<std::int64_t>(chunks.size());
+    for (const FoundChunk& chunk : chunks)
+        if (chunk.size > 0)
+            census.totalBytes += chunk.size;
+    FindChecksumFile(series, firstChunk, rules, census);
+    if (census.checksumFile.empty() && census.checksumProblem.empty())
+        census.warnings = ShortChunkWarnings(chunks);
     return census;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tolvar {
 
@@ -28,8 +29,20 @@ struct JoinCensus {
     std::int64_t chunkCount = 0;
     std::int64_t totalBytes = 0;
 
+    // The checksum file beside the series, if any: its path, its kind
+    // ("SHA-256" or "CRC-32"), the chunks it lists, and why it cannot be
+    // used when it cannot.
+    std::string checksumFile;
+    std::string checksumKind;
+    std::int64_t checksumChunks = 0;
+    std::string checksumProblem;
+    // Without a checksum file: every chunk but the last that is shorter than
+    // the first, a sign of a damaged series.
+    std::vector<std::string> warnings;
+
     std::string chunkCountText() const;                     // "%d files"
     std::string fileSizeText(const std::string& sep) const; // "%1.0n KB"
+    std::string checksumText() const;                       // "Checksum file: ..."
 };
 JoinCensus CensusJoin(const std::string& firstChunk, const PathRules& rules = PathRules::native());
 

@@ -413,21 +413,21 @@ class AnalyzeTests(Workspace):
     def test_join_rows_stop_at_a_gap(self):
         for number, size in (("001", 706 * 1024), ("002", 706 * 1024), ("004", 5000)):
             self.make_file(f"data.zip.{number}", size)
-        expected = self.rows("Chunk count: 2 files", "File size: 1,412 KB")
+        expected = self.rows("Chunk count: 2 files", "File size: 1,412 KB", "Checksum file: none")
         self.assert_run(self.run_cli("analyze", "--join", "data.zip.001"), 0, expected)
         # counted from .001 on, whichever member is named
         self.assert_run(self.run_cli("analyze", "--join", "data.zip.004"), 0, expected)
 
     def test_join_rows_of_a_missing_series(self):
         self.assert_run(
-            self.run_cli("analyze", "--join", "nothere.001"), 0, self.rows("Chunk count: 0 files", "File size: 0 KB")
+            self.run_cli("analyze", "--join", "nothere.001"), 0, self.rows("Chunk count: 0 files", "File size: 0 KB", "Checksum file: none")
         )
 
     def test_join_rows_of_a_plain_series(self):
         for number in range(1, 4):
             self.make_file(f"data.zip.{number}", 1024)
         self.assert_run(
-            self.run_cli("analyze", "--join", "data.zip.1"), 0, self.rows("Chunk count: 3 files", "File size: 3 KB")
+            self.run_cli("analyze", "--join", "data.zip.1"), 0, self.rows("Chunk count: 3 files", "File size: 3 KB", "Checksum file: none")
         )
 
 
@@ -491,8 +491,9 @@ class ProgressTests(Workspace):
 
 class HelpTests(Workspace):
     SYNOPSIS = [
-        "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [-y] [-q]",
-        "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [-y] [-q]",
+        "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--checksum] [-y] [-q]",
+        "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [-y] [-q]",
+        "tolvar-split verify FIRST_CHUNK",
         "tolvar-split analyze FILE [-s SIZE | -p PRESET]",
         "tolvar-split analyze --join FIRST_CHUNK",
         "tolvar-split --help | --version",
@@ -507,9 +508,11 @@ class HelpTests(Workspace):
 
     def test_command_help_shows_its_options(self):
         for command, lines, options in [
-            ("split", self.SYNOPSIS[:1], ["-d DIR", "-s SIZE", "-p PRESET", "--plain", "--batch", "-y", "-q"]),
-            ("join", self.SYNOPSIS[1:2], ["-d DIR", "--delete", "-y", "-q"]),
-            ("analyze", self.SYNOPSIS[2:4], ["--join", "-s SIZE", "-p PRESET"]),
+            ("split", self.SYNOPSIS[:1], ["-d DIR", "-s SIZE", "-p PRESET", "--plain", "--batch", "--checksum", "-y",
+                                          "-q"]),
+            ("join", self.SYNOPSIS[1:2], ["-d DIR", "--delete", "--no-verify", "-y", "-q"]),
+            ("verify", self.SYNOPSIS[2:3], []),
+            ("analyze", self.SYNOPSIS[3:5], ["--join", "-s SIZE", "-p PRESET"]),
         ]:
             with self.subTest(command=command):
                 result = self.run_cli(command, "--help")
