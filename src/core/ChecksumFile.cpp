@@ -154,7 +154,8 @@ CrcRecord ParseCrcRecord(const std::string& path) {
     std::optional<std::int64_t> size;
     std::optional<std::string> crc;
     std::string name, utf8Name;
-    for (const std::string_view line : LinesOf(ReadWholeFile(path))) {
+    const std::string text = ReadWholeFile(path);
+    for (const std::string_view line : LinesOf(text)) {
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos)
             continue;
