@@ -32,7 +32,13 @@ namespace tolvar {
 // replacing it would be a write the user could not have made.
 class ReplacementFile {
 public:
-    explicit ReplacementFile(const std::string& target); // throws tolvar::Error (Create)
+    // Where the system offers unnamed files the content has no name until it
+    // is put in place; TemporaryName asks for the short temporary name that
+    // other systems get (it is what tests use to try that way here too).
+    enum class Naming { UnnamedWherePossible, TemporaryName };
+
+    explicit ReplacementFile(const std::string& target,
+                             Naming naming = Naming::UnnamedWherePossible); // throws tolvar::Error (Create)
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;

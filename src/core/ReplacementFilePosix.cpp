@@ -88,7 +88,7 @@ bool CanWriteFile(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-ReplacementFile::ReplacementFile(const std::string& target) : destination_(FollowSymlink(target)) {
+ReplacementFile::ReplacementFile(const std::string& target, Naming naming) : destination_(FollowSymlink(target)) {
     struct stat old {};
     const bool replacing = ::stat(destination_.c_str(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode))
@@ -97,7 +97,7 @@ ReplacementFile::ReplacementFile(const std::string& target) : destination_(Follo
         ThrowSystemError(FileOperation::Create, target, errno);
 
     const std::string folder = FolderOf(destination_);
-    int fd = OpenUnnamedIn(folder);
+    int fd = naming == Naming::UnnamedWherePossible ? OpenUnnamedIn(folder) : (errno = EOPNOTSUPP, -1);
     if (fd < 0 && errno != EOPNOTSUPP)
         ThrowSystemError(FileOperation::Create, target, errno);
     for (int attempt = 0; fd < 0; ++attempt) {

@@ -21,7 +21,7 @@ bool IsFolder(const std::string& path) {
 
 } // namespace
 
-ReplacementFile::ReplacementFile(const std::string& target) : destination_(target) {
+ReplacementFile::ReplacementFile(const std::string& target, Naming) : destination_(target) {
     if (IsFolder(destination_))
         ThrowSystemError(FileOperation::Create, target, ERROR_ACCESS_DENIED);
     if (FileExists(destination_) && !CanWriteFile(destination_))

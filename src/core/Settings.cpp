@@ -99,6 +99,7 @@ Settings LoadSettings(const std::string& path, const std::string& appTitle, cons
     s.fileToJoin = ini.readString(last, "FileToJoin", current.fileToJoin);
     s.destFolderJoin = ini.readString(last, "DestFolderJoin", current.destFolderJoin);
     s.deleteChunks = ini.readBool(last, "Delete", current.deleteChunks);
+    s.createChecksum = ini.readBool(last, "CreateChecksum", current.createChecksum);
     return s;
 }
 
@@ -133,6 +134,7 @@ void SaveSettings(const std::string& path, const std::string& appTitle, const Se
     ini.writeString(last, "FileToJoin", settings.fileToJoin);
     ini.writeString(last, "DestFolderJoin", settings.destFolderJoin);
     ini.writeBool(last, "Delete", settings.deleteChunks);
+    ini.writeBool(last, "CreateChecksum", settings.createChecksum);
     WriteSettingsFile(path, ini);
 }
 

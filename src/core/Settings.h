@@ -48,6 +48,7 @@ struct Settings {
     std::string fileToJoin;
     std::string destFolderJoin;
     bool deleteChunks = false;
+    bool createChecksum = false; // written last, after the keys older versions know
 };
 
 // Section names: StripLastWord(appTitle) + " Window" / " Last".

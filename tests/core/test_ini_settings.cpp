@@ -480,9 +480,26 @@ TEST(Settings, SaveAfterA144Setup) {
     s.createBatch = true;
     s.paddedZero = true;
     SaveSettings(path, AppCaption, s, true);
-    EXPECT_EQ(ReadFile(path), Lines({"[Tolvar Split Window]", "Left=192", "Top=103", "[Tolvar Split Last]",
-                                     "FileToSplit=C:\\data\\video.avi", "DestFolderSplit=A:\\", "Chunk=0",
-                                     "CreateBatch=1", "PaddedZero=1", "FileToJoin=", "DestFolderJoin=", "Delete=0"}));
+    EXPECT_EQ(ReadFile(path),
+              Lines({"[Tolvar Split Window]", "Left=192", "Top=103", "[Tolvar Split Last]",
+                     "FileToSplit=C:\\data\\video.avi", "DestFolderSplit=A:\\", "Chunk=0", "CreateBatch=1",
+                     "PaddedZero=1", "FileToJoin=", "DestFolderJoin=", "Delete=0", "CreateChecksum=0"}));
+}
+
+// The checksum option is remembered as the batch option is: "1" or "0", and
+// read as a whole number where anything but 0 is checked.
+TEST(Settings, CreateChecksumIsReadAsCreateBatchIs) {
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"2", true}, {"yes", false}, {"", false}};
+    for (const auto& [stored, checked] : cases) {
+        SCOPED_TRACE(stored);
+        TempDir dir;
+        const std::string path = dir.file("TolvarApps.ini");
+        WriteFile(path,
+                  std::string("[Tolvar Split Last]\nCreateChecksum=") + stored + "\nCreateBatch=" + stored + "\n");
+        const Settings loaded = LoadSettings(path, AppCaption, Settings{});
+        EXPECT_EQ(loaded.createChecksum, checked);
+        EXPECT_EQ(loaded.createBatch, checked);
+    }
 }
 
 TEST(Settings, EveryChunkCodeSurvivesASaveAndLoad) {
