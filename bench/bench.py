@@ -168,6 +168,57 @@ def bench_split_join(tool, work, source, kib, runs):
     return [split_case, join_case]
 
 
+def bench_checksums(tool, work, source, kib, runs):
+    """The checksum file and the checked join against what a user would do with the standard tools,
+    and the checksummed split against our own plain split."""
+    name = os.path.basename(source)
+    split_peer = Case(f"split --checksum vs split(1) && sha256sum")
+    split_self = Case(f"split --checksum vs our split")
+    join_peer = Case(f"checked join vs sha256sum -c && cat")
+    ours_dir, peer_dir, plain_dir = (os.path.join(work, d) for d in ("sum-ours", "sum-peer", "sum-plain"))
+    peer_split = (f"split -b {kib}K -d -a 3 --numeric-suffixes=1 '{source}' '{peer_dir}/{name}.' && "
+                  f"cd '{peer_dir}' && sha256sum {name}.[0-9]* > {name}.sha256")
+    for i in range(runs + 1):  # the first round warms up and is not counted
+        order = ("ours", "peer", "plain") if i % 2 == 0 else ("plain", "peer", "ours")
+        results = {}
+        for who in order:
+            if who == "ours":
+                drop(ours_dir)
+                results[who] = run([tool, "split", source, "-d", ours_dir, "-s", str(kib), "--checksum", "-q"],
+                                   inputs=[source])
+            elif who == "peer":
+                drop(peer_dir)
+                results[who] = run(["sh", "-c", peer_split], inputs=[source])
+            else:
+                drop(plain_dir)
+                results[who] = run([tool, "split", source, "-d", plain_dir, "-s", str(kib), "-q"], inputs=[source])
+        if i:
+            split_peer.ours.append(results["ours"])
+            split_peer.peer.append(results["peer"])
+            split_self.ours.append(results["ours"])
+            split_self.peer.append(results["plain"])
+        chunks = chunk_names(ours_dir, name)
+        chunks = [c for c in chunks if not c.endswith(".sha256")]
+        if subprocess.run(["sha256sum", "-c", "--quiet", "--ignore-missing", name + ".sha256"],
+                          cwd=ours_dir).returncode != 0:
+            sys.exit("sha256sum -c does not accept our checksum file")
+        chunk_paths = [os.path.join(ours_dir, c) for c in chunks]
+        peer_join = (f"cd '{ours_dir}' && sha256sum -c --quiet --ignore-missing {name}.sha256 && "
+                     f"cat {name}.[0-9]* > '{work}/sum-joined-peer'")
+        for who in (("ours", "peer") if i % 2 == 0 else ("peer", "ours")):
+            if who == "ours":
+                joined = os.path.join(work, "sum-joined")
+                drop(joined)
+                r = run([tool, "join", chunk_paths[0], "-d", joined, "-q"], inputs=chunk_paths)
+                cmp(source, os.path.join(joined, name))
+            else:
+                r = run(["sh", "-c", peer_join], inputs=chunk_paths)
+                cmp(source, os.path.join(work, "sum-joined-peer"))
+            if i:
+                (join_peer.ours if who == "ours" else join_peer.peer).append(r)
+    return [split_peer, split_self, join_peer]
+
+
 def run_window(cmd, inputs):
     """Runs the window bench; returns (process run, engine-only run) as run() does."""
     with tempfile.TemporaryFile("w+") as out:
@@ -270,7 +321,10 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--size-mib", type=int, default=1024)
     parser.add_argument("--big-mib", type=int, default=5120, help="size of the sparse large-file case")
+    parser.add_argument("--only", choices=["copy", "checksums", "window", "sparse"], action="append",
+                        help="run only these parts (repeatable); all by default")
     args = parser.parse_args()
+    parts = set(args.only or ["copy", "checksums", "window", "sparse"])
 
     if not os.access(TIME, os.X_OK):
         sys.exit(f"{TIME} not found: apt-get install time")
@@ -284,17 +338,26 @@ def main():
     print(f"machine: {os.cpu_count()} cores, {os.uname().sysname} {os.uname().release}; "
           f"file {args.size_mib} MiB in the page cache; {args.runs} runs, medians in seconds")
     header()
-    for kib in (1413, 28800):
-        for case in bench_split_join(tool, work, source, kib, args.runs):
+    if "copy" in parts:
+        for kib in (1413, 28800):
+            for case in bench_split_join(tool, work, source, kib, args.runs):
+                print(case.row(), flush=True)
+    if "checksums" in parts:
+        for case in bench_checksums(tool, work, source, 1413, args.runs):
             print(case.row(), flush=True)
 
     gui_bench = os.path.join(args.build, "bench", "tolvar-gui-bench")
-    if os.access(gui_bench, os.X_OK):
+    if "window" not in parts:
+        pass
+    elif os.access(gui_bench, os.X_OK):
         for case in bench_window(tool, gui_bench, work, source, args.runs):
             print(case.row(), flush=True)
     else:
         print(f"({gui_bench} not built: no window engine path case)")
 
+    if "sparse" not in parts:
+        shutil.rmtree(work, ignore_errors=True)
+        return
     print()
     print("sparse sources (1 MiB of data every 64 MiB), 28800 KiB chunks (medians of 3; split(1) on the same "
           "file for scale):")
