@@ -61,7 +61,12 @@ public:
           run_(host, floppy_ ? -1 : TotalSize(found_)) {}
 
     RunResult execute() {
-        readChecksums();
+        try {
+            readChecksums();
+        } catch (const Error&) {
+            markBroken();
+            throw;
+        }
         // One run per series and per output: another join of these chunks,
         // or a split writing them, holds the first chunk.
         const FileLock seriesLock = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
@@ -116,7 +121,7 @@ private:
         try {
             return walk_.next(run_);
         } catch (const Error&) {
-            seriesBroken_ = true;
+            markBroken();
             throw;
         }
     }
@@ -155,8 +160,12 @@ private:
     }
 
     // A damaged series: the output path stays as it was, whatever was joined.
-    [[noreturn]] void refuse(const std::string& text) {
+    void markBroken() {
         seriesBroken_ = true;
+        run_.setStatus(Status::plain("Aborted"));
+    }
+    [[noreturn]] void refuse(const std::string& text) {
+        markBroken();
         throw Error(text);
     }
 

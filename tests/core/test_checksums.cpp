@@ -228,7 +228,9 @@ TEST_P(JoinChecks, NameTheBadChunkAndChangeNothing) {
     EXPECT_EQ(ReadFile(dir.file("out/big.bin")), "an older file");
     EXPECT_EQ(ListFolder(dir.file("out")), std::vector<std::string>{"big.bin"});
     EXPECT_EQ(ListFolder(series.folder), chunksBefore);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.messages.empty()) << "the error box comes from whoever shows errors";
+    ASSERT_FALSE(host.statuses.empty());
+    EXPECT_EQ(host.statuses.back(), "Aborted");
 }
 
 INSTANTIATE_TEST_SUITE_P(
