@@ -143,6 +143,11 @@ void FileLock::release() noexcept {
 
 // ---- Whole files ----
 
+bool SameFile(const std::string& a, const std::string& b) {
+    const auto identity = IdentityOf(a);
+    return identity && identity == IdentityOf(b);
+}
+
 std::string ReadWholeFile(const std::string& path) {
     InputFile file(path);
     std::string content;

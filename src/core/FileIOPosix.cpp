@@ -329,11 +329,6 @@ FileIdentity InputFile::identity() const {
     return IdentityOfStat(st);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    const auto identity = IdentityOf(a);
-    return identity && identity == IdentityOf(b);
-}
-
 std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
     FileLock lock;
     int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);

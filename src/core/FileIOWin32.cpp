@@ -227,11 +227,6 @@ FileIdentity InputFile::identity() const {
     return identity;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    const auto identity = IdentityOf(a);
-    return identity && identity == IdentityOf(b);
-}
-
 // Windows locks are mandatory for the bytes they cover, so the lock covers a
 // byte far past any end a file can have: readers of the data never meet it.
 std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing) {

@@ -23,6 +23,14 @@ ReplacementFile::~ReplacementFile() {
     discard();
 }
 
+void ReplacementFile::finishWriting(bool durable) {
+    if (done_)
+        return;
+    file_.settleSize();
+    if (durable)
+        file_.sync();
+}
+
 namespace {
 
 void WriteInPlace(const std::string& path, std::string_view content, bool durable) {

@@ -114,14 +114,6 @@ ReplacementFile::ReplacementFile(const std::string& target, Naming naming) : des
     file_ = OutputFile::adopt(fd, target);
 }
 
-void ReplacementFile::finishWriting(bool durable) {
-    if (done_)
-        return;
-    file_.settleSize();
-    if (durable)
-        file_.sync();
-}
-
 void ReplacementFile::putInPlace(bool durable) {
     if (done_)
         return;

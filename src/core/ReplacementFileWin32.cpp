@@ -44,14 +44,6 @@ ReplacementFile::ReplacementFile(const std::string& target, Naming) : destinatio
     }
 }
 
-void ReplacementFile::finishWriting(bool durable) {
-    if (done_)
-        return;
-    file_.settleSize();
-    if (durable)
-        file_.sync();
-}
-
 // MOVEFILE_WRITE_THROUGH returns only once the move is on disk; that costs
 // little next to the data, so every move asks for it.
 void ReplacementFile::putInPlace(bool) {
