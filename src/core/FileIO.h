@@ -152,9 +152,9 @@ public:
     enum class Missing { Skip, Create };
     // Locks the file at `path`, waiting up to `wait` while another run holds
     // it. A missing file is skipped (the lock then holds nothing), or created
-    // empty with Missing::Create for a file about to be written anyway.
-    // Nothing when another run still holds the file; throws tolvar::Error
-    // when it cannot be opened.
+    // empty with Missing::Create for a file about to be written anyway; a file
+    // that cannot be opened is skipped too, as the run's own use of it will
+    // fail with the reason. Nothing when another run still holds the file.
     static std::optional<FileLock> acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing);
     FileLock() = default;
     ~FileLock();

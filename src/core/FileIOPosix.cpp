@@ -342,10 +342,8 @@ std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::
         else if (fd < 0)
             return lock; // the run's own write fails next, with its own error
     }
-    if (fd < 0 && errno == ENOENT)
-        return lock;
     if (fd < 0)
-        ThrowSystemError(FileOperation::Lock, path, errno);
+        return lock; // nothing to lock: the run's own open of the file reports why
     lock.handle_ = fd;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -234,12 +234,8 @@ std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::
     const DWORD disposition = missing == Missing::Create ? OPEN_ALWAYS : OPEN_EXISTING;
     HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, ShareReadWrite | FILE_SHARE_DELETE, nullptr, disposition,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD err = ::GetLastError();
-        if (err == ERROR_FILE_NOT_FOUND)
-            return lock;
-        ThrowSystemError(FileOperation::Lock, path, static_cast<int>(err));
-    }
+    if (h == INVALID_HANDLE_VALUE)
+        return lock; // nothing to lock: the run's own open of the file reports why
     lock.created_ = missing == Missing::Create && ::GetLastError() != ERROR_ALREADY_EXISTS;
     lock.handle_ = h;
     const auto deadline = std::chrono::steady_clock::now() + wait;
