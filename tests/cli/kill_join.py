@@ -3,7 +3,7 @@
 
     kill_join.py SIZE_MIB RUNS [--dir FOLDER] [--seed N]
 
-Makes a series of SIZE_MIB MiB of random data (16 chunks), times one join that runs to its end,
+Makes a series of SIZE_MIB MiB of random data (16 chunks), times a join that runs to its end,
 then RUNS times starts the same join and sends SIGKILL after a delay drawn uniformly from that
 time. After each kill the destination folder must hold nothing, or the whole joined file when the
 kill came after the join had put it in place; never a part of it or a temporary file. The chunks
@@ -85,12 +85,16 @@ def main():
         out.mkdir()
         command = [program, "join", str(chunks / "data.bin.001"), "-d", str(out), "-q"]
 
-        began = time.monotonic()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-        duration = time.monotonic() - began
-        if names(out) != ["data.bin"] or digest_of(out / "data.bin") != whole:
-            sys.exit("the join that ran to its end did not give the joined file")
-        (out / "data.bin").unlink()
+        # The series was just written: a first run would also wait for it to reach the disk, so
+        # the run that is timed is the second one.
+        os.sync()
+        for _ in range(2):
+            began = time.monotonic()
+            subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+            duration = time.monotonic() - began
+            if names(out) != ["data.bin"] or digest_of(out / "data.bin") != whole:
+                sys.exit("the join that ran to its end did not give the joined file")
+            (out / "data.bin").unlink()
         print(f"{args.size_mib} MiB in {len(digests)} chunks; a join that runs to its end takes {duration:.3f} s")
 
         failures = 0
