@@ -67,13 +67,16 @@ public:
             markBroken();
             throw;
         }
+        const bool outputExisted = FileExists(outputPath_);
+        if (outputExisted)
+            for (const FoundChunk& chunk : found_) // before the locks, which would take it for another run's
+                RefuseOwnChunk(chunk.path, outputPath_);
         // One run per series and per output: another join of these chunks,
         // or a split writing them, holds the first chunk.
         const FileLock seriesLock = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
         if (!DirectoryExists(request_.destFolder))
             ForceDirectories(request_.destFolder); // a failure shows when the output is created
         const FileLock outputLock = floppy_ ? FileLock() : LockForReading(outputPath_);
-        const bool outputExisted = FileExists(outputPath_);
         JoinOutput output(outputPath_);
         stream_.setOutput(&output.file());
         if (checksums_)
