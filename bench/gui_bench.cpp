@@ -6,11 +6,13 @@
 //
 //   tolvar-gui-bench split SOURCE DEST_FOLDER CHUNK_KB
 //   tolvar-gui-bench join FIRST_CHUNK DEST_FOLDER
-#include "JoinEngine.h"
-#include "SplitEngine.h"
 #include "Error.h"
-#include "MessageBoxes.h"
-#include "TFormProgress.h"
+#include "JoinEngine.h"
+#include "ProgressDialog.h"
+#include "RunFrame.h"
+#include "SplitEngine.h"
+#include "TextRules.h"
+#include "UserDialogs.h"
 
 #include <QApplication>
 
@@ -21,6 +23,19 @@
 
 using namespace tolvar;
 
+namespace {
+
+// OK to every box; the run shows no other dialog.
+class AnswerOk : public gui::UserDialogs {
+public:
+    MessageAnswer showMessage(QWidget*, const gui::MessageRequest&) override { return MessageAnswer::Ok; }
+    std::optional<QString> openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> selectFolder(QWidget*, const QString&) override { return {}; }
+    int execDialog(QDialog&) override { return 0; }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
@@ -29,8 +44,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tolvar-gui-bench split SOURCE DEST CHUNK_KB | join FIRST_CHUNK DEST\n");
         return 2;
     }
-    gui::MessageBoxes::setHandler([](const gui::MessageRecord&) { return MessageAnswer::Ok; });
-    gui::ShowProgress();
+    AnswerOk dialogs;
+    QWidget mainWindow;
+    gui::RunFrame frame(mainWindow, dialogs, ThousandsSeparator(), args[1]);
+    gui::ProgressDialog& progress = frame.progress();
     int status = 0;
     const auto wallStart = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
@@ -41,9 +58,9 @@ int main(int argc, char** argv) {
             request.source = args[2].toStdString();
             request.destFolder = args[3].toStdString();
             request.chunkKB = args[4].toLongLong();
-            result = SplitFile(request, *gui::FormProgress);
+            result = SplitFile(request, progress);
         } else {
-            result = JoinFiles({args[2].toStdString(), args[3].toStdString(), false}, *gui::FormProgress);
+            result = JoinFiles({args[2].toStdString(), args[3].toStdString(), false}, progress);
         }
         status = result.outcome == RunOutcome::Completed ? 0 : 1;
     } catch (const Error& e) {
@@ -52,7 +69,6 @@ int main(int argc, char** argv) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    gui::CloseProgress();
     std::printf("engine %.4f %.4f\n", wall, cpu);
     return status;
 }

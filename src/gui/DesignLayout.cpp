@@ -50,23 +50,23 @@ void DesignLayout::add(QWidget* widget, const QRect& design, Width width) {
 }
 
 void DesignLayout::measure(double minimumX, double minimumY) {
-    sx_ = minimumX;
-    sy_ = minimumY;
+    stretchX_ = minimumX;
+    stretchY_ = minimumY;
     for (const auto& item : items_) {
         const QSize needed = Needed(item.widget);
         if (item.width == Width::Fit && item.design.width() > 0)
-            sx_ = std::max(sx_, static_cast<double>(needed.width()) / item.design.width());
+            stretchX_ = std::max(stretchX_, static_cast<double>(needed.width()) / item.design.width());
         if (item.design.height() > 0 && !qobject_cast<QGroupBox*>(item.widget))
-            sy_ = std::max(sy_, static_cast<double>(needed.height()) / item.design.height());
+            stretchY_ = std::max(stretchY_, static_cast<double>(needed.height()) / item.design.height());
     }
 }
 
 int DesignLayout::x(int designX) const {
-    return static_cast<int>(std::lround(designX * sx_));
+    return static_cast<int>(std::lround(designX * stretchX_));
 }
 
 int DesignLayout::y(int designY) const {
-    return static_cast<int>(std::lround(designY * sy_));
+    return static_cast<int>(std::lround(designY * stretchY_));
 }
 
 QRect DesignLayout::map(const QRect& design) const {

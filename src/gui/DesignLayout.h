@@ -27,8 +27,6 @@ public:
     // Measures every text against its box and sets the stretch factors; they
     // never go below `minimumX` and `minimumY`.
     void measure(double minimumX = 1.0, double minimumY = 1.0);
-    double scaleX() const { return sx_; }
-    double scaleY() const { return sy_; }
     int x(int designX) const;
     int y(int designY) const;
     QRect map(const QRect& design) const;
@@ -43,8 +41,8 @@ private:
         Width width;
     };
     std::vector<Item> items_;
-    double sx_ = 1.0;
-    double sy_ = 1.0;
+    double stretchX_ = 1.0;
+    double stretchY_ = 1.0;
 };
 
 } // namespace tolvar::gui

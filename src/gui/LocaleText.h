@@ -11,9 +11,4 @@ namespace tolvar::gui {
 std::string ToCore(const QString& text);
 QString FromCore(const std::string& text);
 
-// The user's thousands separator for every "%1.0n" size and the chunk size
-// edit. Read from the locale once; tests set it to a known character.
-const std::string& UserThousandsSeparator();
-void SetUserThousandsSeparator(std::string separator);
-
 } // namespace tolvar::gui

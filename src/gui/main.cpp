@@ -1,24 +1,21 @@
+#include "ApplicationLook.h"
+#include "MainWindow.h"
+#include "ScreenDialogs.h"
 #include "Settings.h"
-#include "TFormMain.h"
-#include "TabIcons.h"
-#include "TolvarApps.h"
+#include "TextRules.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
     using namespace tolvar::gui;
-    SettingsFileName = tolvar::DefaultSettingsFileName();
+    const std::string settingsFile = tolvar::DefaultSettingsFileName();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TolvarSplit"));
-#ifndef _WIN32
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-#endif
-    QApplication::setFont(ApplicationFont());
-    QApplication::setWindowIcon(ApplicationIcon());
+    UseApplicationLook();
 
-    TFormMain formMain;
-    formMain.show();
+    ScreenDialogs dialogs;
+    MainWindow window(settingsFile, dialogs, tolvar::ThousandsSeparator());
+    window.show();
     return QApplication::exec();
 }

@@ -1,54 +1,52 @@
 #include "GuiTestSupport.h"
 
-#include "FileDialogs.h"
 #include "LocaleText.h"
-#include "ModalDialogs.h"
-#include "TFormProgress.h"
-#include "TolvarApps.h"
+#include "MainWindow.h"
+#include "NumberSpinner.h"
+#include "ProgressDialog.h"
 
-#include <QApplication>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QStyleFactory>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace tolvar::gui::test {
 
-BoxAnswers::BoxAnswers(TFormMain* form, std::vector<Rule> rules) : form_(form), rules_(std::move(rules)) {
-    MessageBoxes::setHandler([this](const MessageRecord& box) {
-        BoxSeen seen{box, FormProgress != nullptr, FormProgress && FormProgress->isVisible(),
-                     FormProgress ? FormProgress->windowTitle() : QString(), form_ ? form_->isEnabled() : true};
-        seen_.push_back(seen);
-        for (const auto& [prefix, answer] : rules_)
-            if (box.text.startsWith(prefix))
-                return answer;
-        return box.defaultAnswer;
-    });
+QLineEdit& Edit(const QWidget& window, const char* name) {
+    return Child<QLineEdit>(window, QString::fromLatin1(name));
 }
 
-BoxAnswers::~BoxAnswers() {
-    MessageBoxes::setHandler(nullptr);
+QAbstractButton& Button(const QWidget& window, const char* name) {
+    return Child<QAbstractButton>(window, QString::fromLatin1(name));
 }
 
-QStringList BoxAnswers::texts() const {
-    QStringList texts;
-    for (const auto& seen : seen_)
-        texts << seen.box.text;
-    return texts;
+QTabWidget& Tabs(const QWidget& window) {
+    return Child<QTabWidget>(window, QStringLiteral("PageControl1"));
 }
 
-void ResetSeams() {
-    CloseProgress();
-    MessageBoxes::reset();
-    FileDialogs::reset();
-    ModalDialogs::reset();
-    TFormProgress::setEventsHook(nullptr);
-    SetUserThousandsSeparator(",");
+NumberSpinner& Spinner(const QWidget& window) {
+    return Child<NumberSpinner>(window, QStringLiteral("UpDown1"));
 }
 
-void UseApplicationLook() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setFont(ApplicationFont());
+void RequestClose(ProgressDialog& progress, CloseWay way) {
+    switch (way) {
+    case CloseWay::CancelButton: Child<QPushButton>(progress, QStringLiteral("CancelBtn")).click(); break;
+    case CloseWay::Escape: QTest::keyClick(&progress, Qt::Key_Escape); break;
+    case CloseWay::Enter: QTest::keyClick(&progress, Qt::Key_Return); break;
+    case CloseWay::CloseBox: progress.close(); break;
+    }
+}
+
+std::unique_ptr<MainWindow> ShowMainWindow(const QString& settingsFile, UserDialogs& dialogs,
+                                           const std::string& thousandsSeparator) {
+    auto window = std::make_unique<MainWindow>(ToCore(settingsFile), dialogs, thousandsSeparator);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qFatal("the main window was not shown");
+    return window;
 }
 
 QByteArray Pattern(qint64 size) {
@@ -69,15 +67,6 @@ QByteArray ReadFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-std::unique_ptr<TFormMain> ShowMainWindow(const QTemporaryDir& dir) {
-    SettingsFileName = ToCore(dir.filePath(QStringLiteral("TolvarApps.ini")));
-    auto form = std::make_unique<TFormMain>();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        qFatal("the main window was not shown");
-    return form;
 }
 
 CurrentDir::CurrentDir(const QString& dir) : previous_(QDir::currentPath()) {

@@ -1,61 +1,62 @@
 #pragma once
 
-#include "MessageBoxes.h"
-#include "TFormMain.h"
-
+#include <QApplication>
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
+#include <QWidget>
 
 #include <memory>
-#include <utility>
-#include <vector>
+#include <string>
+
+class QAbstractButton;
+class QLineEdit;
+class QTabWidget;
+
+namespace tolvar::gui {
+class MainWindow;
+class ProgressDialog;
+class NumberSpinner;
+class UserDialogs;
+} // namespace tolvar::gui
 
 namespace tolvar::gui::test {
 
-// One message box as a test saw it, with the state of the windows at that
-// moment.
-struct BoxSeen {
-    MessageRecord box;
-    bool progressExists = false;
-    bool progressVisible = false;
-    QString progressCaption;
-    bool mainEnabled = true;
-};
+// The control of `parent` that carries `name` as its object name; the test
+// program stops when there is none, since every later step would be wrong.
+template <class T = QWidget> T& Child(const QObject& parent, const QString& name) {
+    T* child = parent.findChild<T*>(name);
+    if (!child)
+        qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return *child;
+}
 
-// Answers every message box: the first rule whose text the box's text starts
-// with gives the answer, otherwise the box's default button. Every box is
-// kept in `seen`.
-class BoxAnswers {
-public:
-    using Rule = std::pair<QString, MessageAnswer>;
-    explicit BoxAnswers(TFormMain* form = nullptr, std::vector<Rule> rules = {});
-    ~BoxAnswers();
-    void setRules(std::vector<Rule> rules) { rules_ = std::move(rules); }
-    const std::vector<BoxSeen>& seen() const { return seen_; }
-    // The texts of the boxes seen, in order.
-    QStringList texts() const;
+// The main window's controls by the design's names.
+QLineEdit& Edit(const QWidget& window, const char* name);
+QAbstractButton& Button(const QWidget& window, const char* name);
+QTabWidget& Tabs(const QWidget& window);
+NumberSpinner& Spinner(const QWidget& window);
 
-private:
-    TFormMain* form_;
-    std::vector<Rule> rules_;
-    std::vector<BoxSeen> seen_;
-};
+// The first top-level window of type W, or null.
+template <class W> W* FindWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<W*>(widget))
+            return window;
+    return nullptr;
+}
 
-// Puts every seam and global back to a known state: no queued answers, no
-// hooks, "," as the thousands separator, no progress window.
-void ResetSeams();
-// Fusion and the application's font, as the program itself starts.
-void UseApplicationLook();
+// The ways a user asks a progress dialog to close.
+enum class CloseWay { CancelButton, Escape, Enter, CloseBox };
+void RequestClose(ProgressDialog& progress, CloseWay way);
+
+// A main window shown on screen (the settings are loaded) that keeps its
+// settings in `settingsFile` and shows every dialog through `dialogs`.
+std::unique_ptr<MainWindow> ShowMainWindow(const QString& settingsFile, UserDialogs& dialogs,
+                                           const std::string& thousandsSeparator = ",");
 
 // A byte pattern that makes misplaced bytes show: byte i is (i * 7 + i / 251) % 256.
 QByteArray Pattern(qint64 size);
 void WriteFile(const QString& path, const QByteArray& data);
 QByteArray ReadFile(const QString& path);
-
-// A main window shown on screen (FormShow has run) with its settings file
-// in `dir`.
-std::unique_ptr<TFormMain> ShowMainWindow(const QTemporaryDir& dir);
 
 // Makes `dir` the current folder for the lifetime of the object.
 class CurrentDir {
@@ -68,3 +69,5 @@ private:
 };
 
 } // namespace tolvar::gui::test
+
+Q_DECLARE_METATYPE(tolvar::gui::test::CloseWay)

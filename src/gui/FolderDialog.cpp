@@ -1,0 +1,101 @@
+#include "FolderDialog.h"
+
+#include "Error.h"
+#include "FileIO.h"
+#include "LocaleText.h"
+#include "TextRules.h"
+#include "UserDialogs.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace tolvar::gui {
+
+FolderDialog::FolderDialog(QWidget* parent, const QString& start, UserDialogs& dialogs)
+    : QDialog(parent), dialogs_(dialogs), pathEdit_(new QLineEdit(this)), folderTree_(new QTreeView(this)),
+      model_(new QFileSystemModel(this)) {
+    auto* okButton = new QPushButton(tr("OK"), this);
+    auto* cancelButton = new QPushButton(tr("Cancel"), this);
+    setObjectName(QStringLiteral("SelectDirDlg"));
+    setWindowTitle(Caption);
+    setWindowModality(Qt::ApplicationModal);
+    pathEdit_->setObjectName(QStringLiteral("edDirectory"));
+    folderTree_->setObjectName(QStringLiteral("tvFolders"));
+    okButton->setObjectName(QStringLiteral("BtnOK"));
+    cancelButton->setObjectName(QStringLiteral("BtnCancel"));
+
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model_->setRootPath(QString());
+    folderTree_->setModel(model_);
+    for (int column = 1; column < model_->columnCount(); ++column)
+        folderTree_->hideColumn(column);
+    folderTree_->header()->hide();
+
+    auto* folderLabel = new QLabel(tr("&Folder:"), this);
+    folderLabel->setBuddy(pathEdit_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(folderTree_, 1);
+    layout->addWidget(folderLabel);
+    layout->addWidget(pathEdit_);
+    layout->addLayout(buttons);
+    okButton->setDefault(true);
+    resize(360, 420);
+
+    const bool startIsFolder = !start.isEmpty() && DirectoryExists(ToCore(start));
+    const QString folder = startIsFolder ? start : QDir::currentPath();
+    const QModelIndex index = model_->index(QDir::fromNativeSeparators(folder));
+    folderTree_->setCurrentIndex(index);
+    folderTree_->scrollTo(index);
+    pathEdit_->setText(startIsFolder ? start : QDir::toNativeSeparators(folder));
+
+    connect(folderTree_->selectionModel(), &QItemSelectionModel::currentChanged, this, &FolderDialog::folderPicked);
+    connect(okButton, &QPushButton::clicked, this, &FolderDialog::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FolderDialog::folderPicked() {
+    const QString path = model_->filePath(folderTree_->currentIndex());
+    if (!path.isEmpty())
+        pathEdit_->setText(QDir::toNativeSeparators(path));
+}
+
+void FolderDialog::confirm() {
+    const QString path = pathEdit_->text();
+    if (path.isEmpty())
+        return;
+    const std::string folder = ToCore(path);
+    if (!DirectoryExists(folder)) {
+        const MessageAnswer answer = dialogs_.showMessage(
+            this, {FromCore(FormatWithText("Folder \"%s\" doesn't exist.\rCreate new folder?", folder)),
+                   QStringLiteral("Confirm"), MessageIcon::Question, MessageButtons::YesNo});
+        if (answer != MessageAnswer::Yes)
+            return; // the dialog stays open
+        if (!ForceDirectories(folder)) {
+            failure_ = FormatWithText("Unable to create folder \"%s\".", folder);
+            reject();
+            return;
+        }
+    }
+    chosen_ = path;
+    accept();
+}
+
+std::optional<QString> FolderDialog::run() {
+    exec();
+    if (!failure_.empty())
+        throw Error(failure_);
+    return chosen_;
+}
+
+} // namespace tolvar::gui

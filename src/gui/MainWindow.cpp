@@ -1,0 +1,406 @@
+#include "MainWindow.h"
+
+#include "ActionButton.h"
+#include "Analysis.h"
+#include "AppInfo.h"
+#include "ChunkSizeBox.h"
+#include "DesignLayout.h"
+#include "Error.h"
+#include "FileIO.h"
+#include "JoinAnalysisDialog.h"
+#include "JoinEngine.h"
+#include "JoinPage.h"
+#include "LocaleText.h"
+#include "NamedWidget.h"
+#include "PathRules.h"
+#include "ProgressDialog.h"
+#include "RunFrame.h"
+#include "SplitAnalysisDialog.h"
+#include "SplitEngine.h"
+#include "SplitPage.h"
+#include "TabIcons.h"
+#include "TextRules.h"
+#include "UserDialogs.h"
+#include "WindowPlacement.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <utility>
+
+namespace tolvar::gui {
+
+namespace {
+
+#ifdef _WIN32
+const QString AllFilesFilter = QStringLiteral("All files (*.*)");
+#else
+const QString AllFilesFilter = QStringLiteral("All files (*)"); // "*.*" would hide names without a dot
+#endif
+const QString FirstChunkFilter = QStringLiteral("1st files (*.000 *.001 *.1)");
+
+// In design pixels: the pages' controls reach to PageContentRight and
+// PageContentBottom, with PageMargin below them and the left margin mirrored
+// on the right; the tab control's own frame adds PageFrame around a page.
+constexpr int PageContentRight = 295;
+constexpr int PageContentBottom = 241;
+constexpr int PageLeftMargin = 12;
+constexpr int PageMargin = 8;
+constexpr int PageFrame = 4;
+
+QString Quoted(const char* pattern, const std::string& text) {
+    return FromCore(FormatWithText(pattern, text));
+}
+
+} // namespace
+
+template <class Action> void MainWindow::showingErrors(Action&& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        showError(error);
+    }
+}
+
+MainWindow::MainWindow(std::string settingsFile, UserDialogs& dialogs, std::string thousandsSeparator, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      settingsFile_(std::move(settingsFile)), dialogs_(dialogs), thousandsSeparator_(std::move(thousandsSeparator)),
+      placement_(new WindowPlacement(*this)) {
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QString::fromLatin1(AppCaption));
+    setAcceptDrops(true);
+    createControls();
+    arrangeControls();
+    orderTabs();
+    connectControls();
+    placement_->placeAt({192, 103});
+    updateCommandStates();
+}
+
+void MainWindow::createControls() {
+    tabs_ = MakeNamed<QTabWidget>(this, "PageControl1");
+    tabs_->tabBar()->setAttribute(Qt::WA_Hover); // tabs light up under the mouse
+    splitPage_ = new SplitPage(thousandsSeparator_);
+    joinPage_ = new JoinPage;
+    tabs_->addTab(splitPage_, SplitTabIcon(), QStringLiteral("Split"));
+    tabs_->addTab(joinPage_, JoinTabIcon(), QStringLiteral("Join"));
+    tabs_->setIconSize({16, 16});
+
+    analyzeAction_ = MakeNamed<QAction>(this, "ActAnalyze", QStringLiteral("A&nalyze"));
+    runAction_ = MakeNamed<QAction>(this, "ActRun", QStringLiteral("&Run"));
+    analyzeButton_ = MakeNamed<QPushButton>(this, "BtnAnalyze");
+    runButton_ = MakeNamed<QPushButton>(this, "BtnRun");
+    aboutButton_ = MakeNamed<QPushButton>(this, "BtnAbout", QStringLiteral("&About"));
+    exitButton_ = MakeNamed<QPushButton>(this, "BtnExit", QStringLiteral("E&xit"));
+    FollowAction(analyzeButton_, analyzeAction_);
+    FollowAction(runButton_, runAction_);
+    // Enter and Escape press none of them.
+    for (QPushButton* button : {analyzeButton_, runButton_, aboutButton_, exitButton_}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+// The design's pixels, stretched where the machine's font needs more room.
+void MainWindow::arrangeControls() {
+    DesignLayout layout;
+    layout.add(tabs_, {8, 8, 315, 277});
+    layout.add(analyzeButton_, {8, 294, 75, 25});
+    layout.add(runButton_, {88, 294, 75, 25});
+    layout.add(aboutButton_, {168, 294, 75, 25});
+    layout.add(exitButton_, {248, 294, 75, 25});
+    splitPage_->addTo(layout);
+    joinPage_->addTo(layout);
+    layout.measure();
+    layout.apply();
+
+    // The tab control's own parts (tab row, frame) do not stretch with the
+    // font; grow it where the pages would not hold their controls.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_) + PageFrame;
+    const int needWidth = layout.x(PageContentRight + PageLeftMargin) + 2 * frame;
+    const int needHeight = layout.y(PageContentBottom + PageMargin) + tabs_->tabBar()->sizeHint().height() + 2 * frame;
+    QRect tabs = tabs_->geometry();
+    const int growX = std::max(0, needWidth - tabs.width());
+    const int growY = std::max(0, needHeight - tabs.height());
+    tabs.setSize(tabs.size() + QSize(growX, growY));
+    tabs_->setGeometry(tabs);
+    for (QPushButton* button : {analyzeButton_, runButton_, aboutButton_, exitButton_})
+        button->move(button->x() + (button == exitButton_ ? growX : 0), button->y() + growY);
+    setFixedSize(layout.x(331) + growX, layout.y(326) + growY);
+}
+
+void MainWindow::orderTabs() {
+    QList<QWidget*> chain{tabs_};
+    chain << splitPage_->focusOrder() << joinPage_->focusOrder();
+    chain << analyzeButton_ << runButton_ << aboutButton_ << exitButton_;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void MainWindow::connectControls() {
+    connect(splitPage_, &FilePage::browseFileClicked, this, &MainWindow::browseFileToSplit);
+    connect(splitPage_, &FilePage::browseFolderClicked, this, &MainWindow::browseDestFolderSplit);
+    connect(joinPage_, &FilePage::browseFileClicked, this, &MainWindow::browseFileToJoin);
+    connect(joinPage_, &FilePage::browseFolderClicked, this, &MainWindow::browseDestFolderJoin);
+    connect(aboutButton_, &QPushButton::clicked, this, &MainWindow::showAbout);
+    connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(&chunkSize(), &ChunkSizeBox::customToggled, this, [this](bool checked) {
+        if (checked)
+            customSizeChosen();
+        else
+            updateCommandStates();
+    });
+    connect(&chunkSize(), &ChunkSizeBox::sizeEditLeft, this, &MainWindow::checkTypedChunkSize);
+
+    connect(analyzeAction_, &QAction::triggered, this, &MainWindow::analyzeCommand);
+    connect(runAction_, &QAction::triggered, this, &MainWindow::runCommand);
+    // The enabling rule runs once more right before a command executes.
+    connect(analyzeButton_, &QPushButton::clicked, this, [this] {
+        updateCommandStates();
+        analyzeAction_->trigger();
+    });
+    connect(runButton_, &QPushButton::clicked, this, [this] {
+        updateCommandStates();
+        runAction_->trigger();
+    });
+
+    // The enabling rule follows every input it depends on.
+    connect(splitPage_, &FilePage::pathsEdited, this, &MainWindow::updateCommandStates);
+    connect(joinPage_, &FilePage::pathsEdited, this, &MainWindow::updateCommandStates);
+    connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::updateCommandStates);
+}
+
+ChunkSizeBox& MainWindow::chunkSize() {
+    return splitPage_->chunkSize();
+}
+
+bool MainWindow::splitTabActive() const {
+    return tabs_->currentIndex() == 0;
+}
+
+void MainWindow::updateCommandStates() {
+    if (splitTabActive()) {
+        const bool file = !splitPage_->file().isEmpty();
+        analyzeAction_->setEnabled(file);
+        runAction_->setEnabled(file && !splitPage_->folder().isEmpty());
+        chunkSize().setSizeEditEnabled(chunkSize().customChosen());
+    } else {
+        analyzeAction_->setEnabled(JoinAnalyzeAllowed(ToCore(joinPage_->file())));
+        runAction_->setEnabled(!joinPage_->file().isEmpty() && !joinPage_->folder().isEmpty());
+    }
+}
+
+// The settings are loaded as the window is first shown, before it reaches
+// the screen, so that the window system places it where it was saved.
+void MainWindow::setVisible(bool visible) {
+    if (visible && !shownOnce_) {
+        shownOnce_ = true;
+        showingErrors([this] { loadSettings(); });
+    }
+    QWidget::setVisible(visible);
+}
+
+Settings MainWindow::currentSettings() const {
+    Settings settings;
+    const QPoint position = placement_->normalPosition();
+    settings.left = position.x();
+    settings.top = position.y();
+    splitPage_->storeIn(settings);
+    joinPage_->storeIn(settings);
+    return settings;
+}
+
+void MainWindow::applySettings(const Settings& settings) {
+    placement_->placeAt({settings.left, settings.top});
+    splitPage_->restoreFrom(settings);
+    joinPage_->restoreFrom(settings);
+}
+
+// A value missing from the file keeps the control's current state; the
+// active tab is not stored.
+void MainWindow::loadSettings() {
+    applySettings(LoadSettings(settingsFile_, AppCaption, currentSettings()));
+    tabs_->setCurrentIndex(0);
+    chunkSize().applyCheckedPreset();
+}
+
+// Run and Analyze save first, so the size they read includes what was typed.
+void MainWindow::saveSettings() {
+    chunkSize().takeTypedSize();
+    SaveSettings(settingsFile_, AppCaption, currentSettings(), placement_->positionKept());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!isEnabled()) {
+        event->ignore(); // a run is going on; its Cancel is in the progress window
+        return;
+    }
+    // A settings file that cannot be written is reported, and the window
+    // closes all the same: the user is never kept from leaving.
+    showingErrors([this] { saveSettings(); });
+    event->accept();
+}
+
+void MainWindow::analyzeCommand() {
+    showingErrors([this] { analyze(); });
+}
+
+void MainWindow::analyze() {
+    saveSettings();
+    const bool confirmed = splitTabActive() ? splitAnalysisConfirmed() : joinAnalysisConfirmed();
+    if (confirmed)
+        run();
+}
+
+// Throws "Unable to open ..." without showing anything when the file is
+// empty or cannot be opened.
+bool MainWindow::splitAnalysisConfirmed() {
+    SplitAnalysisDialog dialog(this);
+    const std::int64_t chunkBytes = std::int64_t{chunkSize().sizeKB()} * 1024;
+    dialog.showAnalysis(AnalyzeSplit(ToCore(splitPage_->file()), chunkBytes), thousandsSeparator_);
+    dialog.setSplitAllowed(runAction_->isEnabled());
+    return dialogs_.execDialog(dialog) == QDialog::Accepted;
+}
+
+// A series that does not exist shows 0 files of 0 KB.
+bool MainWindow::joinAnalysisConfirmed() {
+    JoinAnalysisDialog dialog(this);
+    dialog.showCensus(CensusJoin(ToCore(joinPage_->file())), thousandsSeparator_);
+    dialog.setJoinAllowed(runAction_->isEnabled());
+    return dialogs_.execDialog(dialog) == QDialog::Accepted;
+}
+
+void MainWindow::runCommand() {
+    showingErrors([this] { run(); });
+}
+
+void MainWindow::run() {
+    if (splitTabActive())
+        runSplit();
+    else
+        runJoin();
+}
+
+// The page's file must exist; a missing folder is created by the run, once
+// the user agrees. False when the user did not.
+bool MainWindow::inputsConfirmed(const FilePage& page) {
+    const std::string file = ToCore(page.file());
+    if (!FileExists(file))
+        throw Error(FormatWithText("File \"%s\" doesn't exist.", file));
+    const std::string folder = ToCore(page.folder());
+    if (DirectoryExists(folder))
+        return true;
+    return dialogs_.showMessage(this, {Quoted("Folder \"%s\" doesn't exist.\rCreate new folder?", folder),
+                                       QStringLiteral("Confirm"), MessageIcon::Question, MessageButtons::YesNo}) ==
+           MessageAnswer::Yes;
+}
+
+void MainWindow::runSplit() {
+    if (!inputsConfirmed(*splitPage_))
+        return;
+    saveSettings();
+    const SplitRequest request = splitPage_->request();
+    RunFrame frame(*this, dialogs_, thousandsSeparator_,
+                   Quoted("Splitting \"%s\"", PathRules::native().fileName(request.source)));
+    SplitFile(request, frame.progress());
+}
+
+void MainWindow::runJoin() {
+    if (!inputsConfirmed(*joinPage_))
+        return;
+    if (joinPage_->deleteChunks() &&
+        dialogs_.showMessage(this, {QStringLiteral("Are you sure to delete splitted files after join completed?"),
+                                    QStringLiteral("Confirm"), MessageIcon::Question, MessageButtons::YesNo}) !=
+            MessageAnswer::Yes)
+        return;
+    saveSettings();
+    const JoinRequest request = joinPage_->request();
+    RunFrame frame(*this, dialogs_, thousandsSeparator_, Quoted("Joining \"%s\"", StripExtension(request.firstChunk)));
+    JoinFiles(request, frame.progress());
+}
+
+void MainWindow::browseFileToSplit() {
+    if (auto file = dialogs_.openFile(this, QStringLiteral("Select File to Split"), splitPage_->file(), AllFilesFilter))
+        splitPage_->setFile(*file);
+}
+
+void MainWindow::browseFileToJoin() {
+    if (auto file =
+            dialogs_.openFile(this, QStringLiteral("Select 1st File to Join"), joinPage_->file(), FirstChunkFilter))
+        joinPage_->chooseFirstChunk(*file);
+}
+
+void MainWindow::browseDestFolderSplit() {
+    browseDestFolder(*splitPage_);
+}
+
+void MainWindow::browseDestFolderJoin() {
+    browseDestFolder(*joinPage_);
+}
+
+// A folder the user asked for that cannot be created is an error.
+void MainWindow::browseDestFolder(FilePage& page) {
+    showingErrors([&] {
+        if (auto folder = dialogs_.selectFolder(this, page.folder()))
+            page.setFolder(*folder);
+    });
+}
+
+void MainWindow::customSizeChosen() {
+    updateCommandStates(); // a disabled edit cannot take the focus
+    chunkSize().focusSizeEdit();
+}
+
+void MainWindow::checkTypedChunkSize() {
+    const std::string text = chunkSize().typedSizeWithoutSeparators();
+    if (const auto kb = ParseWholeNumber(text)) {
+        chunkSize().setSizeKB(*kb); // out of range is brought in, without a message
+        return;
+    }
+    dialogs_.showMessage(this,
+                         {Quoted("Invalid chunk size (\"%s\").", text), QStringLiteral("Error"), MessageIcon::Error});
+    chunkSize().restoreSizeEdit();
+}
+
+void MainWindow::showAbout() {
+    dialogs_.showMessage(this, {FromCore(AboutText(AppCaption, AboutDescription, AboutFirstYear, AboutSecondYear)),
+                                QStringLiteral("About"), MessageIcon::Information});
+}
+
+void MainWindow::showError(const std::exception& error) {
+    dialogs_.showMessage(this, {FromCore(error.what()), QStringLiteral("Error"), MessageIcon::Error});
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().constFirst().isLocalFile())
+        event->acceptProposedAction();
+}
+
+// A file dropped on the window goes where the active tab's browse button
+// would put it.
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (!data->hasUrls() || data->urls().isEmpty())
+        return;
+    const QString path = QDir::toNativeSeparators(data->urls().constFirst().toLocalFile());
+    if (path.isEmpty())
+        return;
+    if (splitTabActive())
+        splitPage_->setFile(path);
+    else
+        joinPage_->chooseFirstChunk(path);
+    event->acceptProposedAction();
+}
+
+} // namespace tolvar::gui
