@@ -16,7 +16,6 @@ const QColor PaperColor(0xff, 0xff, 0xff);
 const QColor InkColor(0x40, 0x40, 0x48);
 const QColor LineColor(0x9a, 0xa4, 0xb4);
 const QColor SeamColor(0xc0, 0x30, 0x30);
-const QColor TileColor(0x2a, 0x6f, 0xc9);
 
 // The x positions of the tear (or seam) at y = 1, 3, 5, ... 15.
 constexpr std::array<qreal, 8> TearX{8.5, 7.0, 8.5, 7.0, 8.5, 7.0, 8.5, 7.0};
@@ -119,18 +118,12 @@ QIcon JoinTabIcon() {
 }
 
 QIcon ApplicationIcon() {
-    auto tile = [](int size) {
-        return Draw(size, [](QPainter& p) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(TileColor);
-            p.drawRoundedRect(QRectF(0.0, 0.0, Grid, Grid), 3.0, 3.0);
-            p.translate(Grid / 2, Grid / 2);
-            p.scale(0.8, 0.8);
-            p.translate(-Grid / 2, -Grid / 2);
-            PaintTornPage(p);
-        });
-    };
-    return IconOf(tile, {16, 24, 32, 48, 64, 128, 256});
+    // The artwork the desktop shows for the program, so that the window and
+    // its menu entry look alike.
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/app-icon/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace tolvar::gui

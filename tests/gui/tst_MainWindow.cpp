@@ -579,7 +579,13 @@ private slots:
             for (int x = 0; x < 16; ++x)
                 opaque += qAlpha(split.pixel(x, y)) > 0;
         QVERIFY(opaque > 60);
-        QVERIFY(ApplicationIcon().availableSizes().contains(QSize(48, 48)));
+        // The application icon is the built-in artwork, whole at every size.
+        const QIcon application = ApplicationIcon();
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QImage image = application.pixmap(QSize(size, size)).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+        }
     }
 };
 
