@@ -1,0 +1,62 @@
+# bash completion for tolvar-split
+
+# Offers the files that can start a chunk series (FILE.000, FILE.001, FILE.1)
+# and the folders on the way to them.
+_tolvar_split_first_chunks() {
+    local cur="$1" name
+    while IFS= read -r name; do
+        if [[ -d $name || $name == *.000 || $name == *.001 || $name == *.1 ]]; then
+            COMPREPLY+=("$name")
+        fi
+    done < <(compgen -f -- "$cur")
+}
+
+_tolvar_split() {
+    local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD - 1]}"
+    local command="" joinCensus=0 i
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        case "${COMP_WORDS[i]}" in
+            split | join | analyze) [[ -z $command ]] && command="${COMP_WORDS[i]}" ;;
+            --join) joinCensus=1 ;;
+        esac
+    done
+    COMPREPLY=()
+
+    case "$prev" in
+        -d)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+            return
+            ;;
+        -p)
+            mapfile -t COMPREPLY < <(compgen -W "1.44 1.2 720 360" -- "$cur")
+            return
+            ;;
+        -s) return ;;
+    esac
+
+    local options
+    case "$command" in
+        "") options="--help --version" ;;
+        split) options="-d -s -p --plain --batch -y -q --help" ;;
+        join) options="-d --delete -y -q --help" ;;
+        analyze) options="--join -s -p --help" ;;
+    esac
+    if [[ -z $command && $cur != -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "split join analyze" -- "$cur")
+        return
+    fi
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        return
+    fi
+
+    compopt -o filenames 2>/dev/null
+    if [[ $command == join || $joinCensus == 1 ]]; then
+        _tolvar_split_first_chunks "$cur"
+    else
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+    fi
+}
+
+complete -F _tolvar_split tolvar-split

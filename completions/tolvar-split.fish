@@ -1,0 +1,38 @@
+# fish completion for tolvar-split
+
+set -l commands split join analyze
+
+# The files that can start a chunk series (FILE.000, FILE.001, FILE.1) and the
+# folders on the way to them.
+function __tolvar_split_first_chunks
+    set -l token (commandline -ct)
+    # Each candidate may carry a tab and a description.
+    __fish_complete_path $token | string match -r -- '^.*(?:/|\.000|\.001|\.1)(?:\t.*)?$'
+end
+
+function __tolvar_split_joins
+    __fish_seen_subcommand_from join; or begin
+        __fish_seen_subcommand_from analyze; and __fish_contains_opt join
+    end
+end
+
+complete -c tolvar-split -f
+complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -l help -d 'Show the help and exit'
+complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -l version -d 'Show the version and exit'
+complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a split -d 'Split FILE into numbered chunks'
+complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a join -d 'Join the chunk series that starts at FIRST_CHUNK'
+complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a analyze -d 'Show what a split would make, or count a chunk series'
+
+complete -c tolvar-split -n "__fish_seen_subcommand_from $commands" -l help -d 'Show the help of the command and exit'
+complete -c tolvar-split -n "__fish_seen_subcommand_from split join" -o d -x -a '(__fish_complete_directories)' -d 'Destination folder'
+complete -c tolvar-split -n "__fish_seen_subcommand_from split analyze; and not __fish_contains_opt join" -o s -x -d 'Chunk size: KiB, or a number with K, M or G'
+complete -c tolvar-split -n "__fish_seen_subcommand_from split analyze; and not __fish_contains_opt join" -o p -x -a '1.44\t"1413 KiB" 1.2\t"1178 KiB" 720\t"706 KiB" 360\t"353 KiB"' -d 'Floppy preset'
+complete -c tolvar-split -n "__fish_seen_subcommand_from split" -l plain -d 'Plain chunk numbers (FILE.1), not FILE.001'
+complete -c tolvar-split -n "__fish_seen_subcommand_from split" -l batch -d 'Write the join batch script FILE.bat'
+complete -c tolvar-split -n "__fish_seen_subcommand_from split join" -o y -d 'Answer OK to every insert-disk prompt'
+complete -c tolvar-split -n "__fish_seen_subcommand_from split join" -o q -d 'Show no progress'
+complete -c tolvar-split -n "__fish_seen_subcommand_from join" -l delete -d 'Delete the chunks after a successful join'
+complete -c tolvar-split -n "__fish_seen_subcommand_from analyze" -l join -d 'Count the chunk series that starts at FILE'
+
+complete -c tolvar-split -n "__fish_seen_subcommand_from split analyze; and not __tolvar_split_joins" -F
+complete -c tolvar-split -n __tolvar_split_joins -a '(__tolvar_split_first_chunks)'
