@@ -10,9 +10,12 @@ packages=(
   coreutils python3
 )
 # Extra tools for the test run: the Windows cross-compiler that keeps the
-# Windows file layer building.
+# Windows file layer building; the validators, man, the shells and the .deb
+# tools (file and dpkg-shlibdeps find the package's dependencies) that check
+# the install.
 if [ "${1:-}" = "--test" ]; then
   packages+=(g++-mingw-w64-x86-64-posix)
+  packages+=(desktop-file-utils appstream man-db zsh fish file dpkg-dev)
 fi
 # Extra tools for a desktop-less machine: a virtual display to start the app on.
 if [ "${1:-}" = "--run" ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

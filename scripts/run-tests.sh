@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Tolvar Split and runs every test:
 #   1. the normal build and all its tests (core, command line, desktop window);
-#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. a cross-build of the core library for Windows.
+#   2. what that build installs and the .deb made of it (scripts/check-install.sh);
+#   3. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   4. a cross-build of the core library for Windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
@@ -12,6 +13,9 @@ echo "== build and test =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAR_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== install and package =="
+bash scripts/check-install.sh build
 
 echo "== build and test with sanitizers =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLVAR_SANITIZE=ON -DTOLVAR_WERROR=ON

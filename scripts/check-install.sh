@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Checks what a built tree installs, as a user's system would get it:
+#   1. `cmake --install` into a staging folder (DESTDIR) holds every file;
+#   2. the desktop entry and the AppStream metadata pass their validators;
+#   3. both man pages render without a warning;
+#   4. each shell loads its completion (zsh and fish only where installed);
+#   5. `cpack -G DEB` makes a .deb that holds the same files.
+# Usage: scripts/check-install.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="$(realpath "${1:-build}")"
+id=example.tolvar.TolvarSplit
+stage="$(mktemp -d)"
+trap 'rm -rf "$stage"' EXIT
+
+fail() {
+  echo "check-install: $*" >&2
+  exit 1
+}
+
+files=(
+  usr/bin/TolvarSplit
+  usr/bin/tolvar-split
+  "usr/share/applications/$id.desktop"
+  "usr/share/metainfo/$id.metainfo.xml"
+  "usr/share/icons/hicolor/scalable/apps/$id.svg"
+  usr/share/man/man1/tolvar-split.1
+  usr/share/man/man1/TolvarSplit.1
+  usr/share/bash-completion/completions/tolvar-split
+  usr/share/zsh/vendor-completions/_tolvar-split
+  usr/share/fish/vendor_completions.d/tolvar-split.fish
+)
+for size in 16 22 24 32 48 64 128 256; do
+  files+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+
+echo "-- install into a staging folder"
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+for file in "${files[@]}"; do
+  [ -f "$stage/$file" ] || fail "the install lacks /$file"
+done
+root="$stage/usr"
+
+echo "-- desktop-file-validate"
+desktop-file-validate "$root/share/applications/$id.desktop"
+
+echo "-- appstreamcli validate --no-net"
+appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"
+version="$("$root/bin/tolvar-split" --version | cut -d' ' -f2)"
+grep -q "<release version=\"$version\"" "$root/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo has no release entry for version $version"
+
+echo "-- man pages"
+for page in tolvar-split TolvarSplit; do
+  warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l --warnings=w "$root/share/man/man1/$page.1" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || fail "man $page: $warnings"
+  grep -q "Tolvar Split $version" "$root/share/man/man1/$page.1" || fail "man $page does not carry version $version"
+done
+
+echo "-- completions"
+bash --norc -c 'source "$1" && complete -p tolvar-split' bash "$root/share/bash-completion/completions/tolvar-split"
+if command -v zsh >/dev/null; then
+  zsh -fc 'fpath=("$1" $fpath); autoload -Uz compinit; compinit -u -d "$2"
+           [[ $_comps[tolvar-split] == _tolvar-split ]] && autoload -Uz +X _tolvar-split && echo "zsh: _tolvar-split"' \
+    zsh "$root/share/zsh/vendor-completions" "$stage/zcompdump"
+else
+  echo "zsh is not installed: skipped"
+fi
+if command -v fish >/dev/null; then
+  fish --no-config -c 'source $argv[1]; and complete -C "tolvar-split " | string match -q "split*"; and echo "fish: tolvar-split"' \
+    "$root/share/fish/vendor_completions.d/tolvar-split.fish"
+else
+  echo "fish is not installed: skipped"
+fi
+
+echo "-- .deb"
+rm -f "$build"/tolvar-split_*.deb
+(cd "$build" && cpack -G DEB >"$stage/cpack.log" 2>&1) || { cat "$stage/cpack.log" >&2; fail "cpack -G DEB failed"; }
+debs=("$build"/tolvar-split_*.deb)
+[ -f "${debs[0]}" ] || fail "cpack made no tolvar-split_*.deb in $build"
+deb="${debs[0]}"
+dpkg-deb -I "$deb" control
+contents="$(dpkg-deb -c "$deb" | awk '{ print $6 }')"
+for file in "${files[@]}"; do
+  grep -qx "./$file" <<<"$contents" || fail "$(basename "$deb") lacks /$file"
+done
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "$(basename "$deb") does not depend on Qt's widgets library"
+echo "$(basename "$deb"): ${#files[@]} files checked"
