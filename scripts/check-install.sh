@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks what a built tree installs, as a user's system would get it:
-#   1. `cmake --install` into a staging folder (DESTDIR) holds every file;
+#   1. `cmake --install` into a staging folder (DESTDIR) holds these files and no others;
 #   2. the desktop entry and the AppStream metadata pass their validators;
 #   3. both man pages render without a warning;
 #   4. each shell loads its completion (zsh and fish only where installed);
@@ -36,9 +36,9 @@ done
 
 echo "-- install into a staging folder"
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
-for file in "${files[@]}"; do
-  [ -f "$stage/$file" ] || fail "the install lacks /$file"
-done
+installed="$(cd "$stage" && find . -type f -printf '%P\n' | sort)"
+[ "$installed" = "$(printf '%s\n' "${files[@]}" | sort)" ] ||
+  fail "the install holds other files than expected:$(diff <(printf '%s\n' "${files[@]}" | sort) - <<<"$installed")"
 root="$stage/usr"
 
 echo "-- desktop-file-validate"
