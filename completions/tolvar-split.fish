@@ -1,6 +1,6 @@
 # fish completion for tolvar-split
 
-set -l commands split join analyze
+set -l commands split join verify analyze
 
 # The files that can start a chunk series (FILE.000, FILE.001, FILE.1) and the
 # folders on the way to them.
@@ -10,8 +10,8 @@ function __tolvar_split_first_chunks
     __fish_complete_path $token | string match -r -- '^.*(?:/|\.000|\.001|\.1)(?:\t.*)?$'
 end
 
-function __tolvar_split_joins
-    __fish_seen_subcommand_from join; or begin
+function __tolvar_split_takes_first_chunk
+    __fish_seen_subcommand_from join verify; or begin
         __fish_seen_subcommand_from analyze; and __fish_contains_opt join
     end
 end
@@ -21,6 +21,7 @@ complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -l help 
 complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -l version -d 'Show the version and exit'
 complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a split -d 'Split FILE into numbered chunks'
 complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a join -d 'Join the chunk series that starts at FIRST_CHUNK'
+complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a verify -d 'Check the chunks of a series against its checksum file'
 complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a analyze -d 'Show what a split would make, or count a chunk series'
 
 complete -c tolvar-split -n "__fish_seen_subcommand_from $commands" -l help -d 'Show the help of the command and exit'
@@ -29,10 +30,12 @@ complete -c tolvar-split -n "__fish_seen_subcommand_from split analyze; and not 
 complete -c tolvar-split -n "__fish_seen_subcommand_from split analyze; and not __fish_contains_opt join" -o p -x -a '1.44\t"1413 KiB" 1.2\t"1178 KiB" 720\t"706 KiB" 360\t"353 KiB"' -d 'Floppy preset'
 complete -c tolvar-split -n "__fish_seen_subcommand_from split" -l plain -d 'Plain chunk numbers (FILE.1), not FILE.001'
 complete -c tolvar-split -n "__fish_seen_subcommand_from split" -l batch -d 'Write the join batch script FILE.bat'
+complete -c tolvar-split -n "__fish_seen_subcommand_from split" -l checksum -d 'Write FILE.sha256 beside the chunks'
 complete -c tolvar-split -n "__fish_seen_subcommand_from split join" -o y -d 'Answer OK to every insert-disk prompt'
 complete -c tolvar-split -n "__fish_seen_subcommand_from split join" -o q -d 'Show no progress'
 complete -c tolvar-split -n "__fish_seen_subcommand_from join" -l delete -d 'Delete the chunks after a successful join'
+complete -c tolvar-split -n "__fish_seen_subcommand_from join" -l no-verify -d 'Do not check the chunks against a checksum file'
 complete -c tolvar-split -n "__fish_seen_subcommand_from analyze" -l join -d 'Count the chunk series that starts at FILE'
 
-complete -c tolvar-split -n "__fish_seen_subcommand_from split analyze; and not __tolvar_split_joins" -F
-complete -c tolvar-split -n __tolvar_split_joins -a '(__tolvar_split_first_chunks)'
+complete -c tolvar-split -n "__fish_seen_subcommand_from split analyze; and not __tolvar_split_takes_first_chunk" -F
+complete -c tolvar-split -n __tolvar_split_takes_first_chunk -a '(__tolvar_split_first_chunks)'
