@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libgtest-dev libcli11-dev
+  libgcrypt20-dev zlib1g-dev
   fonts-dejavu-core fontconfig
   coreutils python3
 )
