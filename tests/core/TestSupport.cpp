@@ -1,11 +1,6 @@
 #include "TestSupport.h"
 
-#include <algorithm>
-#include <fstream>
-#include <random>
-#include <sstream>
-#include <stdexcept>
-#include <unistd.h>
+#include <memory>
 
 namespace tolvar::test {
 
@@ -17,48 +12,40 @@ std::vector<std::string> RecordingHost::statusesStartingWith(const std::string& 
     return out;
 }
 
-TempDir::TempDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "tolvar-test-XXXXXX").string();
-    if (!::mkdtemp(templ.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = templ;
+std::vector<int> RecordingHost::percentsOf(const std::string& prefix) const {
+    std::vector<int> out;
+    for (const auto& s : statusesStartingWith(prefix))
+        out.push_back(std::stoi(s.substr(s.find('(') + 1)));
+    return out;
 }
 
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+std::function<void(RecordingHost&)> AtCall(int call, std::function<void()> action) {
+    auto calls = std::make_shared<int>(0);
+    return [=](RecordingHost&) {
+        if (++*calls == call)
+            action();
+    };
 }
 
-std::string Pattern(std::size_t size, unsigned seed) {
-    std::string data(size, '\0');
-    std::minstd_rand random(seed);
-    for (auto& c : data)
-        c = static_cast<char>(random() & 0xFF);
-    return data;
+SplitRequest SplitOf(const std::string& source, const std::string& destFolder, SplitOptions options) {
+    SplitRequest r;
+    r.source = source;
+    r.destFolder = destFolder;
+    r.chunkKB = options.chunkKB;
+    r.padded = options.padded;
+    r.createBatch = options.batch;
+    return r;
 }
 
-void WriteFile(const std::string& path, const std::string& data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
+bool StartsWith(const std::string& text, const std::string& head) {
+    return text.compare(0, head.size(), head) == 0;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::vector<std::string> ListFolder(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+std::string JoinLines(const std::vector<std::string>& lines, const std::string& lineEnd) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line + lineEnd;
+    return text;
 }
 
 } // namespace tolvar::test

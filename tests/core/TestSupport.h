@@ -1,9 +1,13 @@
 #pragma once
 
 #include "EngineHost.h"
+#include "Error.h"
+#include "SplitEngine.h"
+#include "TestFiles.h"
 
-#include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,27 +55,37 @@ public:
 
     // Status texts that start with `prefix`.
     std::vector<std::string> statusesStartingWith(const std::string& prefix) const;
+    // The percentages of the status texts that start with `prefix`
+    // ("Creating file #1 (" gives 0, 40, ... from "Creating file #1 (40% of 2 KB)...").
+    std::vector<int> percentsOf(const std::string& prefix) const;
 };
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+// Runs `action` once, at the `call`-th processEvents of the run (from 1): to
+// press Cancel, or change a file, at a chosen block.
+std::function<void(RecordingHost&)> AtCall(int call, std::function<void()> action);
 
-private:
-    std::filesystem::path path_;
+// The text of the tolvar::Error that `run` throws, or nothing when it throws
+// none. Any other exception passes through and fails the test.
+template <class F> std::optional<std::string> ErrorOf(F&& run) {
+    try {
+        run();
+    } catch (const Error& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+// How a test's split differs from the usual one: 32 KiB chunks numbered with
+// zeros, no batch script.
+struct SplitOptions {
+    std::int64_t chunkKB = 32;
+    bool padded = true;
+    bool batch = false;
 };
+SplitRequest SplitOf(const std::string& source, const std::string& destFolder, SplitOptions options = {});
 
-// Bytes that differ from position to position, so misplaced blocks show.
-std::string Pattern(std::size_t size, unsigned seed = 1);
-void WriteFile(const std::string& path, const std::string& data);
-std::string ReadFile(const std::string& path);
-// The names in a folder, sorted.
-std::vector<std::string> ListFolder(const std::filesystem::path& folder);
+bool StartsWith(const std::string& text, const std::string& head);
+// `lines`, each followed by `lineEnd`.
+std::string JoinLines(const std::vector<std::string>& lines, const std::string& lineEnd);
 
 } // namespace tolvar::test

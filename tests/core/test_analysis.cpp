@@ -1,4 +1,5 @@
 #include "Analysis.h"
+#include "CaseNames.h"
 #include "Error.h"
 #include "TestSupport.h"
 
@@ -6,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #ifndef _WIN32
@@ -20,46 +22,51 @@ namespace {
 constexpr std::int64_t Preset1440 = 1413 * 1024;
 const PathRules posix = PathRules::posix();
 
-std::string SplitErrorText(const std::string& path, std::int64_t chunkBytes) {
-    try {
-        AnalyzeSplit(path, chunkBytes);
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
+std::optional<std::string> SplitErrorText(const std::string& path, std::int64_t chunkBytes) {
+    return ErrorOf([&] { AnalyzeSplit(path, chunkBytes); });
 }
 
 } // namespace
 
-TEST(AnalyzeSplit, TheDialogsThreeValues) {
-    struct Case {
-        std::size_t size;
-        std::int64_t chunk;
-        const char* fileSize;
-        const char* chunkSize;
-        const char* count;
-    };
-    const Case cases[] = {
-        {1000000, Preset1440, "977 KB", "1,413 KB", "1 file(s)"},
-        {10000000, Preset1440, "9,766 KB", "1,413 KB", "7 file(s)"},
-        {32768, 32768, "32 KB", "32 KB", "1 file(s)"},
-        {32769, 32768, "32 KB", "32 KB", "2 file(s)"},
-        {512, 32768, "1 KB", "32 KB", "1 file(s)"},
-        {511, 32768, "0 KB", "32 KB", "1 file(s)"},
-        {1, 28800 * 1024, "0 KB", "28,800 KB", "1 file(s)"},
-    };
+namespace {
+
+// The split analysis dialog's rows for a file and a chunk size.
+struct SplitRows {
+    const char* what;
+    std::size_t size;
+    std::int64_t chunk;
+    const char* fileSize;
+    const char* chunkSize;
+    const char* count;
+};
+
+const SplitRows SplitRowsCases[] = {
+    {"a megabyte in the 1.44 preset", 1000000, Preset1440, "977 KB", "1,413 KB", "1 file(s)"},
+    {"ten megabytes in the 1.44 preset", 10000000, Preset1440, "9,766 KB", "1,413 KB", "7 file(s)"},
+    {"exactly one chunk", 32768, 32768, "32 KB", "32 KB", "1 file(s)"},
+    {"one byte past a chunk", 32769, 32768, "32 KB", "32 KB", "2 file(s)"},
+    {"half a KB rounds up", 512, 32768, "1 KB", "32 KB", "1 file(s)"},
+    {"under half a KB rounds down", 511, 32768, "0 KB", "32 KB", "1 file(s)"},
+    {"one byte in the largest chunk", 1, 28800 * 1024, "0 KB", "28,800 KB", "1 file(s)"},
+};
+
+class TheDialogsThreeValues : public testing::TestWithParam<SplitRows> {};
+
+} // namespace
+
+TEST_P(TheDialogsThreeValues, ForAFileAndAChunkSize) {
+    const SplitRows& c = GetParam();
     TempDir dir;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
-        const std::string path = dir.file("f" + std::to_string(c.size));
-        WriteFile(path, std::string(c.size, 'x'));
-        const SplitAnalysis a = AnalyzeSplit(path, c.chunk);
-        EXPECT_EQ(a.fileSize, static_cast<std::int64_t>(c.size));
-        EXPECT_EQ(a.fileSizeText(","), c.fileSize);
-        EXPECT_EQ(a.chunkSizeText(","), c.chunkSize);
-        EXPECT_EQ(a.chunkCountText(","), c.count);
-    }
+    const std::string path = dir.file("f" + std::to_string(c.size));
+    WriteFile(path, std::string(c.size, 'x'));
+    const SplitAnalysis a = AnalyzeSplit(path, c.chunk);
+    EXPECT_EQ(a.fileSize, static_cast<std::int64_t>(c.size));
+    EXPECT_EQ(a.fileSizeText(","), c.fileSize);
+    EXPECT_EQ(a.chunkSizeText(","), c.chunkSize);
+    EXPECT_EQ(a.chunkCountText(","), c.count);
 }
+
+INSTANTIATE_TEST_SUITE_P(AnalyzeSplit, TheDialogsThreeValues, testing::ValuesIn(SplitRowsCases), NameByWhat());
 
 TEST(AnalyzeSplit, EmptyOrMissingFileCannotBeOpened) {
     TempDir dir;

@@ -13,18 +13,12 @@ namespace fs = std::filesystem;
 namespace {
 
 SplitRequest Request(const std::string& source, const std::string& dest) {
-    SplitRequest r;
-    r.source = source;
-    r.destFolder = dest;
-    r.createBatch = true;
-    return r;
+    return SplitOf(source, dest, {.batch = true});
 }
 
+// The script's lines, each ending in CR LF.
 std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines)
-        text += l + "\r\n";
-    return text;
+    return JoinLines(lines, "\r\n");
 }
 
 } // namespace
@@ -86,17 +80,15 @@ TEST(BatchScript, PercentAndSpecialCharactersAreEscaped) {
 
 TEST(BatchScript, UnquotableNamesAreRefusedBeforeAnythingIsMade) {
     for (const std::string name : {"say \"hi\".zip", "two\nlines.zip", "tab\there.zip"}) {
+        SCOPED_TRACE(name);
         TempDir dir;
         const auto source = dir.file(name);
         WriteFile(source, Pattern(100));
         RecordingHost host;
         auto request = Request(source, dir.file("out"));
-        try {
-            SplitFile(request, host);
-            FAIL() << "no error for " << name;
-        } catch (const Error& e) {
-            EXPECT_NE(std::string(e.what()).find("cannot be written safely into a batch file"), std::string::npos);
-        }
+        const auto error = ErrorOf([&] { SplitFile(request, host); });
+        ASSERT_TRUE(error) << "no error for " << name;
+        EXPECT_NE(error->find("cannot be written safely into a batch file"), std::string::npos) << *error;
         EXPECT_FALSE(fs::exists(dir.file("out"))) << "no chunk, not even the folder";
         EXPECT_TRUE(host.messages.empty());
     }

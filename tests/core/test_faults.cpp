@@ -3,392 +3,305 @@
 // engines must report a clear error or reach a consistent result, and keep
 // every file the user had.
 #include "BatchScript.h"
+#include "CaseNames.h"
 #include "Error.h"
 #include "IniFile.h"
 #include "JoinEngine.h"
+#include "ScratchMount.h"
 #include "Settings.h"
 #include "SplitEngine.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <optional>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace tolvar;
 using namespace tolvar::test;
 namespace fs = std::filesystem;
 
+// --- A full disk ------------------------------------------------------------
+
 namespace {
 
-// A small tmpfs mounted over a folder for the length of a test, so that a
-// disk can really be full or read-only. Mounting needs root; `skipReason`
-// says why it is not available otherwise.
-class ScratchMount {
-public:
-    ScratchMount(const fs::path& folder, const std::string& options) : folder_(folder) {
-        if (::geteuid() != 0) {
-            skipReason_ = "mounting a small file system needs root";
-            return;
-        }
-        fs::create_directories(folder);
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            skipReason_ = "cannot mount a tmpfs here: " + std::string(std::strerror(errno));
-            return;
-        }
-        mounted_ = true;
-    }
-    ~ScratchMount() {
-        if (mounted_)
-            ::umount2(folder_.c_str(), MNT_DETACH);
-    }
-    ScratchMount(const ScratchMount&) = delete;
-    ScratchMount& operator=(const ScratchMount&) = delete;
-
-    bool mounted() const { return mounted_; }
-    const std::string& skipReason() const { return skipReason_; }
-    // Makes the file system read-only from here on.
-    void makeReadOnly() const {
-        ASSERT_EQ(::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
-            << std::strerror(errno);
-    }
-
-private:
-    fs::path folder_;
-    bool mounted_ = false;
-    std::string skipReason_;
+// 1 MiB of room: a 2 MiB chunk fails in chunk 1, 320 KiB chunks in chunk 4;
+// two 512 KiB chunks fill the disk exactly, so only the batch script fails.
+// A source on the same disk is copied inside the kernel: 768 KiB of it leave
+// room for two 96 KiB chunks and part of a third. Whatever failed, the chunks
+// made go, so that no half series is left to be joined.
+struct FullDiskSplit {
+    const char* what;
+    std::size_t sourceSize;
+    std::int64_t chunkKB;
+    std::size_t chunkFiles; // made before the failure, the incomplete one included
+    bool scriptFails;
+    bool sourceOnDisk;
 };
 
-#define REQUIRE_MOUNT(mount)                                                                                           \
-    do {                                                                                                               \
-        if (!(mount).mounted())                                                                                        \
-            GTEST_SKIP() << (mount).skipReason();                                                                      \
-    } while (0)
+const FullDiskSplit FullDiskSplits[] = {
+    {"first chunk", 1536 * 1024, 2048, 1, false, false},
+    {"later chunk", 1536 * 1024, 320, 4, false, false},
+    {"batch script", 1024 * 1024, 512, 2, true, false},
+    {"later chunk, copied in the kernel", 768 * 1024, 96, 3, false, true},
+};
 
-// Does a table row need a small file system of its own (which root mounts)?
-enum class Needs { Nothing, Mount };
-
-// Mounts the row's file system where it needs one; returns why the row cannot
-// run here, or nothing.
-std::optional<std::string> Arrange(Needs needs, std::optional<ScratchMount>& mount, const fs::path& at,
-                                   const std::string& options) {
-    if (needs == Needs::Mount) {
-        mount.emplace(at, options);
-        if (!mount->mounted())
-            return mount->skipReason();
-    }
-    return std::nullopt;
-}
-
-template <class F> std::optional<std::string> ErrorOf(F&& run) {
-    try {
-        run();
-    } catch (const Error& e) {
-        return std::string(e.what());
-    }
-    return std::nullopt;
-}
-
-// The chunk files of `name` in `folder` ("name.001", ...), in number order.
-std::vector<std::string> ChunksOf(const fs::path& folder, const std::string& name) {
-    std::vector<std::string> chunks;
-    for (const auto& entry : ListFolder(folder))
-        if (entry.rfind(name + ".", 0) == 0 &&
-            entry.find_first_not_of("0123456789", name.size() + 1) == std::string::npos)
-            chunks.push_back((folder / entry).string());
-    return chunks;
-}
-
-std::string Concatenated(const std::vector<std::string>& files) {
-    std::string all;
-    for (const auto& f : files)
-        all += ReadFile(f);
-    return all;
-}
-
-bool HasTemporaryFile(const fs::path& folder) {
-    for (const auto& name : ListFolder(folder))
-        if (name.find(".tolvar-") != std::string::npos)
-            return true;
-    return false;
-}
-
-bool StartsWith(const std::string& text, const std::string& head) {
-    return text.compare(0, head.size(), head) == 0;
-}
-
-SplitRequest SplitOf(const std::string& source, const std::string& dest, std::int64_t chunkKB, bool batch = false) {
-    SplitRequest r;
-    r.source = source;
-    r.destFolder = dest;
-    r.chunkKB = chunkKB;
-    r.createBatch = batch;
-    return r;
-}
-
-// Writes chunks name.001, name.002, ... of the given sizes; returns all their bytes.
-std::string MakeSeries(const fs::path& folder, const std::string& name, const std::vector<std::size_t>& sizes) {
-    std::string all;
-    for (std::size_t k = 1; k <= sizes.size(); ++k) {
-        const auto data = Pattern(sizes[k - 1], static_cast<unsigned>(k + 10));
-        WriteFile((folder / (name + ".00" + std::to_string(k))).string(), data);
-        all += data;
-    }
-    return all;
-}
-
-// Runs `action` once, at the `call`-th processEvents of the run.
-std::function<void(RecordingHost&)> AtCall(int call, std::function<void()> action) {
-    auto calls = std::make_shared<int>(0);
-    return [=](RecordingHost&) {
-        if (++*calls == call)
-            action();
-    };
-}
+class SplitOntoAFullDisk : public testing::TestWithParam<FullDiskSplit> {};
 
 } // namespace
 
-// --- A full disk ------------------------------------------------------------
-
-TEST(Faults, SplitOntoAFullDisk) {
-    // 1 MiB of room: a 2 MiB chunk fails in chunk 1, 320 KiB chunks in chunk 4;
-    // two 512 KiB chunks fill the disk exactly, so only the batch script fails.
-    // A source on the same disk is copied inside the kernel: 768 KiB of it
-    // leave room for two 96 KiB chunks and part of a third. Whatever failed,
-    // the chunks made go, so that no half series is left to be joined.
-    struct Case {
-        const char* what;
-        std::size_t sourceSize;
-        std::int64_t chunkKB;
-        std::size_t chunkFiles; // made before the failure, the incomplete one included
-        bool scriptFails;
-        bool sourceOnDisk;
-    };
-    const Case cases[] = {
-        {"first chunk", 1536 * 1024, 2048, 1, false, false},
-        {"later chunk", 1536 * 1024, 320, 4, false, false},
-        {"batch script", 1024 * 1024, 512, 2, true, false},
-        {"later chunk, copied in the kernel", 768 * 1024, 96, 3, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        ScratchMount disk(dir.path() / "disk", "size=1m");
-        REQUIRE_MOUNT(disk);
-        const auto source = Pattern(c.sourceSize);
-        const std::string sourcePath = dir.file(c.sourceOnDisk ? "disk/big.bin" : "big.bin");
-        WriteFile(sourcePath, source);
-        RecordingHost host;
-        const auto error = ErrorOf([&] { SplitFile(SplitOf(sourcePath, dir.file("disk"), c.chunkKB, true), host); });
-        EXPECT_EQ(error, "Disk full");
-        const auto started = host.statusesStartingWith("Creating file #" + std::to_string(c.chunkFiles) + "...");
-        EXPECT_EQ(started.size(), 1u) << "the failure came in chunk " << c.chunkFiles;
-        EXPECT_TRUE(host.statusesStartingWith("Creating file #" + std::to_string(c.chunkFiles + 1)).empty());
-        EXPECT_TRUE(ChunksOf(dir.path() / "disk", "big.bin").empty()) << "no chunk of the failed split is left";
-        EXPECT_FALSE(fs::exists(dir.file("disk/big.bin.bat"))) << "no script, not even a partial one";
-        EXPECT_TRUE(host.messages.empty()) << "no completion message";
-        EXPECT_EQ(host.statuses.back() == "Creating batch file...", c.scriptFails);
-    }
+TEST_P(SplitOntoAFullDisk, KeepsTheCompleteChunksAndNoScript) {
+    const FullDiskSplit& c = GetParam();
+    TempDir dir;
+    ScratchMount disk(dir.path() / "disk", "size=1m");
+    REQUIRE_MOUNT(disk);
+    const auto source = Pattern(c.sourceSize);
+    const std::string sourcePath = dir.file(c.sourceOnDisk ? "disk/big.bin" : "big.bin");
+    WriteFile(sourcePath, source);
+    RecordingHost host;
+    const auto error =
+        ErrorOf([&] { SplitFile(SplitOf(sourcePath, dir.file("disk"), {.chunkKB = c.chunkKB, .batch = true}), host); });
+    EXPECT_EQ(error, "Disk full");
+    const auto started = host.statusesStartingWith("Creating file #" + std::to_string(c.chunkFiles) + "...");
+    EXPECT_EQ(started.size(), 1u) << "the failure came in chunk " << c.chunkFiles;
+    EXPECT_TRUE(host.statusesStartingWith("Creating file #" + std::to_string(c.chunkFiles + 1)).empty());
+    EXPECT_TRUE(ChunksOf(dir.path() / "disk", "big.bin").empty()) << "no chunk of the failed split is left";
+    EXPECT_FALSE(fs::exists(dir.file("disk/big.bin.bat"))) << "no script, not even a partial one";
+    EXPECT_TRUE(host.messages.empty()) << "no completion message";
+    EXPECT_EQ(host.statuses.back() == "Creating batch file...", c.scriptFails);
 }
 
-TEST(Faults, JoinOntoAFullDisk) {
-    // The output goes to a 1 MiB disk: 1.5 MiB fails in chunk 1, 600 + 600 KiB
-    // in chunk 2. A file already at the output path is never touched; the
-    // partial output of a later chunk is kept only where there was none.
-    // Chunks on the same disk are copied inside the kernel: 300 + 300 KiB of
-    // them leave room for chunk 1 and part of chunk 2.
-    struct Case {
-        const char* what;
-        std::vector<std::size_t> sizes;
-        bool existing;
-        bool keepsPartial;
-        bool chunksOnDisk;
-    };
-    const Case cases[] = {
-        {"first chunk", {1536 * 1024, 1000}, false, false, false},
-        {"first chunk, over a file", {1536 * 1024, 1000}, true, false, false},
-        {"later chunk", {600 * 1024, 600 * 1024}, false, true, false},
-        {"later chunk, over a file", {600 * 1024, 600 * 1024}, true, false, false},
-        {"later chunk, copied in the kernel", {300 * 1024, 300 * 1024}, false, true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        ScratchMount disk(dir.path() / "disk", "size=1m");
-        REQUIRE_MOUNT(disk);
-        const fs::path chunks = c.chunksOnDisk ? dir.path() / "disk" : dir.path();
-        const fs::path out = dir.path() / "disk" / "out";
-        fs::create_directory(out);
-        const auto all = MakeSeries(chunks, "d.bin", c.sizes);
-        if (c.existing)
-            WriteFile((out / "d.bin").string(), "the original");
-        RecordingHost host;
-        const auto error = ErrorOf([&] { JoinFiles({(chunks / "d.bin.001").string(), out.string(), true}, host); });
-        EXPECT_EQ(error, "Disk full");
-        EXPECT_FALSE(HasTemporaryFile(out));
-        if (c.existing) {
-            EXPECT_EQ(ReadFile((out / "d.bin").string()), "the original");
-        } else if (c.keepsPartial) {
-            ASSERT_TRUE(fs::exists(out / "d.bin")) << "the partial output is kept";
-            const auto partial = ReadFile((out / "d.bin").string());
-            EXPECT_TRUE(StartsWith(all, partial));
-            EXPECT_GE(partial.size(), c.sizes[0]) << "chunk 1 was complete before chunk 2 began";
-        } else {
-            EXPECT_FALSE(fs::exists(out / "d.bin"));
-        }
-        EXPECT_EQ(ChunksOf(chunks, "d.bin").size(), c.sizes.size()) << "no chunk is deleted after an error";
-        EXPECT_TRUE(host.messages.empty());
+INSTANTIATE_TEST_SUITE_P(Faults, SplitOntoAFullDisk, testing::ValuesIn(FullDiskSplits), NameByWhat());
+
+namespace {
+
+// The output goes to a 1 MiB disk: 1.5 MiB fails in chunk 1, 600 + 600 KiB in
+// chunk 2. A file already at the output path is never touched; the partial
+// output of a later chunk is kept only where there was none. Chunks on the
+// same disk are copied inside the kernel: 300 + 300 KiB of them leave room
+// for chunk 1 and part of chunk 2.
+struct FullDiskJoin {
+    const char* what;
+    std::vector<std::size_t> sizes;
+    bool existing;
+    bool keepsPartial;
+    bool chunksOnDisk;
+};
+
+const FullDiskJoin FullDiskJoins[] = {
+    {"first chunk", {1536 * 1024, 1000}, false, false, false},
+    {"first chunk, over a file", {1536 * 1024, 1000}, true, false, false},
+    {"later chunk", {600 * 1024, 600 * 1024}, false, true, false},
+    {"later chunk, over a file", {600 * 1024, 600 * 1024}, true, false, false},
+    {"later chunk, copied in the kernel", {300 * 1024, 300 * 1024}, false, true, true},
+};
+
+class JoinOntoAFullDisk : public testing::TestWithParam<FullDiskJoin> {};
+
+} // namespace
+
+TEST_P(JoinOntoAFullDisk, KeepsEveryChunkAndAnEarlierFile) {
+    const FullDiskJoin& c = GetParam();
+    TempDir dir;
+    ScratchMount disk(dir.path() / "disk", "size=1m");
+    REQUIRE_MOUNT(disk);
+    const fs::path chunks = c.chunksOnDisk ? dir.path() / "disk" : dir.path();
+    const fs::path out = dir.path() / "disk" / "out";
+    fs::create_directory(out);
+    const auto all = MakeSeries(chunks, "d.bin", c.sizes);
+    if (c.existing)
+        WriteFile((out / "d.bin").string(), "the original");
+    RecordingHost host;
+    const auto error = ErrorOf([&] { JoinFiles({(chunks / "d.bin.001").string(), out.string(), true}, host); });
+    EXPECT_EQ(error, "Disk full");
+    EXPECT_FALSE(HasTemporaryFile(out));
+    if (c.existing) {
+        EXPECT_EQ(ReadFile((out / "d.bin").string()), "the original");
+    } else if (c.keepsPartial) {
+        ASSERT_TRUE(fs::exists(out / "d.bin")) << "the partial output is kept";
+        const auto partial = ReadFile((out / "d.bin").string());
+        EXPECT_TRUE(StartsWith(all, partial));
+        EXPECT_GE(partial.size(), c.sizes[0]) << "chunk 1 was complete before chunk 2 began";
+    } else {
+        EXPECT_FALSE(fs::exists(out / "d.bin"));
     }
+    EXPECT_EQ(ChunksOf(chunks, "d.bin").size(), c.sizes.size()) << "no chunk is deleted after an error";
+    EXPECT_TRUE(host.messages.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, JoinOntoAFullDisk, testing::ValuesIn(FullDiskJoins), NameByWhat());
 
 // --- Rights and paths -------------------------------------------------------
 
-TEST(Faults, SplitThatCannotReadOrWrite) {
-    struct Case {
-        const char* what;
-        std::string error;
-        std::function<void(const TempDir&, const ScratchMount*)> prepare; // makes dir/big.bin and dir/dest
-        Needs needs;
-    };
-    const Case cases[] = {
-        {"missing source", "TProgressBar property out of range", [](const TempDir&, const ScratchMount*) {},
-         Needs::Nothing},
-        {"folder as source", "TProgressBar property out of range",
-         [](const TempDir& d, const ScratchMount*) { fs::create_directory(d.file("big.bin")); }, Needs::Nothing},
-        {"named pipe as source", "TProgressBar property out of range",
-         [](const TempDir& d, const ScratchMount*) { ASSERT_EQ(::mkfifo(d.file("big.bin").c_str(), 0600), 0); },
-         Needs::Nothing},
-        {"destination is a file", "Invalid filename",
-         [](const TempDir& d, const ScratchMount*) {
-             WriteFile(d.file("big.bin"), Pattern(5000));
-             WriteFile(d.file("dest"), "a file");
-         },
-         Needs::Nothing},
-        {"read-only destination", "File access denied",
-         [](const TempDir& d, const ScratchMount* m) {
-             WriteFile(d.file("big.bin"), Pattern(5000));
-             m->makeReadOnly();
-         },
-         Needs::Mount},
-    };
-    std::string passedOver;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        std::optional<ScratchMount> mount;
-        if (const auto why = Arrange(c.needs, mount, dir.path() / "dest", "size=1m")) {
-            passedOver += std::string(c.what) + " (" + *why + ") ";
-            continue;
+namespace {
+
+// A run that fails before it writes anything. `prepare` makes what the row
+// needs in the test's folder; a row with `mountOptions` first gets a small
+// file system of its own at dest, which only root may mount.
+struct Unusable {
+    const char* what;
+    std::string error;
+    std::function<void(const TempDir&, const ScratchMount*)> prepare;
+    std::string mountOptions; // "": none needed
+};
+
+class UnusableRun : public testing::TestWithParam<Unusable> {
+protected:
+    // Prepares the row in `dir`; returns why it cannot run here, or nothing.
+    std::optional<std::string> prepare(const TempDir& dir) {
+        const Unusable& c = GetParam();
+        if (!c.mountOptions.empty()) {
+            mount_.emplace(dir.path() / "dest", c.mountOptions);
+            if (!mount_->mounted())
+                return mount_->skipReason();
         }
-        c.prepare(dir, mount ? &*mount : nullptr);
-        const auto before = ListFolder(dir.path());
-        RecordingHost host;
-        EXPECT_EQ(ErrorOf([&] { SplitFile(SplitOf(dir.file("big.bin"), dir.file("dest"), 32, true), host); }), c.error);
-        EXPECT_EQ(ListFolder(dir.path()), before) << "nothing is created";
-        if (fs::is_directory(dir.path() / "dest")) {
-            EXPECT_TRUE(ListFolder(dir.path() / "dest").empty());
-        }
-        EXPECT_TRUE(host.messages.empty());
+        c.prepare(dir, mount_ ? &*mount_ : nullptr);
+        return std::nullopt;
     }
-    if (!passedOver.empty())
-        GTEST_SKIP() << "passed over: " << passedOver;
+
+private:
+    std::optional<ScratchMount> mount_;
+};
+
+const Unusable UnusableSplits[] = {
+    {"missing source", "TProgressBar property out of range", [](const TempDir&, const ScratchMount*) {}, ""},
+    {"folder as source", "TProgressBar property out of range",
+     [](const TempDir& d, const ScratchMount*) { fs::create_directory(d.file("big.bin")); }, ""},
+    {"named pipe as source", "TProgressBar property out of range",
+     [](const TempDir& d, const ScratchMount*) { ASSERT_EQ(::mkfifo(d.file("big.bin").c_str(), 0600), 0); }, ""},
+    {"destination is a file", "Invalid filename",
+     [](const TempDir& d, const ScratchMount*) {
+         WriteFile(d.file("big.bin"), Pattern(5000));
+         WriteFile(d.file("dest"), "a file");
+     },
+     ""},
+    {"read-only destination", "File access denied",
+     [](const TempDir& d, const ScratchMount* m) {
+         WriteFile(d.file("big.bin"), Pattern(5000));
+         m->makeReadOnly();
+     },
+     "size=1m"},
+};
+
+class SplitThatCannotReadOrWrite : public UnusableRun {};
+
+} // namespace
+
+TEST_P(SplitThatCannotReadOrWrite, CreatesNothing) {
+    TempDir dir;
+    if (const auto why = prepare(dir))
+        GTEST_SKIP() << *why;
+    const auto before = ListFolder(dir.path());
+    RecordingHost host;
+    EXPECT_EQ(ErrorOf([&] { SplitFile(SplitOf(dir.file("big.bin"), dir.file("dest"), {.batch = true}), host); }),
+              GetParam().error);
+    EXPECT_EQ(ListFolder(dir.path()), before) << "nothing is created";
+    if (fs::is_directory(dir.path() / "dest")) {
+        EXPECT_TRUE(ListFolder(dir.path() / "dest").empty());
+    }
+    EXPECT_TRUE(host.messages.empty());
 }
 
-TEST(Faults, JoinThatCannotReadOrWrite) {
-    struct Case {
-        const char* what;
-        std::string error;
-        std::function<void(const TempDir&, const ScratchMount*)> prepare; // dest holds "d.bin" when it is a folder
-        Needs needs;
-    };
-    const Case cases[] = {
-        {"chunk 2 cannot be opened", "TProgressBar property out of range",
-         [](const TempDir& d, const ScratchMount*) {
-             fs::remove(d.file("d.bin.002"));
-             ASSERT_EQ(::mkfifo(d.file("d.bin.002").c_str(), 0600), 0);
-             fs::create_directory(d.file("dest"));
-             WriteFile(d.file("dest/d.bin"), "the original");
-         },
-         Needs::Nothing},
-        {"destination is a file", "Invalid filename",
-         [](const TempDir& d, const ScratchMount*) { WriteFile(d.file("dest"), "a file"); }, Needs::Nothing},
-        {"read-only destination", "File access denied",
-         [](const TempDir& d, const ScratchMount* m) {
-             WriteFile(d.file("dest/d.bin"), "the original");
-             m->makeReadOnly();
-         },
-         Needs::Mount},
-    };
-    std::string passedOver;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        MakeSeries(dir.path(), "d.bin", {3000, 3000, 3000});
-        std::optional<ScratchMount> mount;
-        if (const auto why = Arrange(c.needs, mount, dir.path() / "dest", "size=1m")) {
-            passedOver += std::string(c.what) + " (" + *why + ") ";
-            continue;
-        }
-        c.prepare(dir, mount ? &*mount : nullptr);
-        RecordingHost host;
-        EXPECT_EQ(ErrorOf([&] { JoinFiles({dir.file("d.bin.001"), dir.file("dest"), true}, host); }), c.error);
-        if (fs::is_directory(dir.path() / "dest")) {
-            EXPECT_EQ(ListFolder(dir.path() / "dest"), std::vector<std::string>{"d.bin"});
-            EXPECT_EQ(ReadFile(dir.file("dest/d.bin")), "the original");
-        } else {
-            EXPECT_EQ(ReadFile(dir.file("dest")), "a file");
-        }
-        EXPECT_EQ(ChunksOf(dir.path(), "d.bin").size(), 3u);
-        EXPECT_TRUE(host.messages.empty());
+INSTANTIATE_TEST_SUITE_P(Faults, SplitThatCannotReadOrWrite, testing::ValuesIn(UnusableSplits), NameByWhat());
+
+namespace {
+
+// The series d.bin.001 to .003 stands in the test's folder; dest holds
+// "d.bin" when it is a folder.
+const Unusable UnusableJoins[] = {
+    {"chunk 2 cannot be opened", "TProgressBar property out of range",
+     [](const TempDir& d, const ScratchMount*) {
+         fs::remove(d.file("d.bin.002"));
+         ASSERT_EQ(::mkfifo(d.file("d.bin.002").c_str(), 0600), 0);
+         fs::create_directory(d.file("dest"));
+         WriteFile(d.file("dest/d.bin"), "the original");
+     },
+     ""},
+    {"destination is a file", "Invalid filename",
+     [](const TempDir& d, const ScratchMount*) { WriteFile(d.file("dest"), "a file"); }, ""},
+    {"read-only destination", "File access denied",
+     [](const TempDir& d, const ScratchMount* m) {
+         WriteFile(d.file("dest/d.bin"), "the original");
+         m->makeReadOnly();
+     },
+     "size=1m"},
+};
+
+class JoinThatCannotReadOrWrite : public UnusableRun {};
+
+} // namespace
+
+TEST_P(JoinThatCannotReadOrWrite, KeepsTheChunksAndTheDestination) {
+    TempDir dir;
+    MakeSeries(dir.path(), "d.bin", {3000, 3000, 3000});
+    if (const auto why = prepare(dir))
+        GTEST_SKIP() << *why;
+    RecordingHost host;
+    EXPECT_EQ(ErrorOf([&] { JoinFiles({dir.file("d.bin.001"), dir.file("dest"), true}, host); }), GetParam().error);
+    if (fs::is_directory(dir.path() / "dest")) {
+        EXPECT_EQ(ListFolder(dir.path() / "dest"), std::vector<std::string>{"d.bin"});
+        EXPECT_EQ(ReadFile(dir.file("dest/d.bin")), "the original");
+    } else {
+        EXPECT_EQ(ReadFile(dir.file("dest")), "a file");
     }
-    if (!passedOver.empty())
-        GTEST_SKIP() << "passed over: " << passedOver;
+    EXPECT_EQ(ChunksOf(dir.path(), "d.bin").size(), 3u);
+    EXPECT_TRUE(host.messages.empty());
 }
 
-TEST(Faults, OddNamesRoundTrip) {
-    // Spaces, UTF-8, a leading dash and "%" travel unchanged through a split
-    // with its batch script and a join; a double quote cannot be written into
-    // the script, so that split is refused with a clear error before it
-    // makes anything.
-    struct Case {
-        std::string name;
-        bool scriptPossible;
-    };
-    const Case cases[] = {
-        {"with  spaces .bin", true}, {"d\xC3\xA9j\xC3\xA0 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.bin", true},
-        {"-leading-dash.bin", true}, {"100% %PATH%.bin", true},
-        {"it's.bin", true},          {"say \"hi\".bin", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const std::string folder = dir.file("out " + c.name);
-        const auto source = Pattern(70000);
-        WriteFile(dir.file(c.name), source);
-        RecordingHost host;
-        const auto error = ErrorOf([&] { SplitFile(SplitOf(dir.file(c.name), folder, 32, true), host); });
-        if (c.scriptPossible) {
-            EXPECT_EQ(error, std::nullopt);
-            EXPECT_TRUE(fs::exists(folder + "/" + c.name + ".bat"));
-        } else {
-            ASSERT_TRUE(error);
-            EXPECT_TRUE(StartsWith(*error, "The batch file was not created")) << *error;
-            EXPECT_FALSE(fs::exists(folder));
-            continue;
-        }
-        EXPECT_EQ(ChunksOf(folder, c.name).size(), 3u);
+INSTANTIATE_TEST_SUITE_P(Faults, JoinThatCannotReadOrWrite, testing::ValuesIn(UnusableJoins), NameByWhat());
 
-        RecordingHost joinHost;
-        const auto result = JoinFiles({folder + "/" + c.name + ".001", dir.file("joined " + c.name), false}, joinHost);
-        EXPECT_EQ(result.outcome, RunOutcome::Completed);
-        EXPECT_EQ(ReadFile(dir.file("joined " + c.name) + "/" + c.name), source);
+namespace {
+
+// Spaces, UTF-8, a leading dash and "%" travel unchanged through a split with
+// its batch script and a join; a double quote cannot be written into the
+// script, so that split is refused with a clear error before it makes
+// anything.
+struct OddName {
+    const char* what;
+    std::string name;
+    bool scriptPossible;
+};
+
+const OddName OddNames[] = {
+    {"spaces", "with  spaces .bin", true},
+    {"utf8", "d\xC3\xA9j\xC3\xA0 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.bin", true},
+    {"leading dash", "-leading-dash.bin", true},
+    {"percent", "100% %PATH%.bin", true},
+    {"apostrophe", "it's.bin", true},
+    {"double quotes", "say \"hi\".bin", false},
+};
+
+class OddNamesRoundTrip : public testing::TestWithParam<OddName> {};
+
+} // namespace
+
+TEST_P(OddNamesRoundTrip, SplitAndJoinUnchanged) {
+    const OddName& c = GetParam();
+    TempDir dir;
+    const std::string folder = dir.file("out " + c.name);
+    const auto source = Pattern(70000);
+    WriteFile(dir.file(c.name), source);
+    RecordingHost host;
+    const auto error = ErrorOf([&] { SplitFile(SplitOf(dir.file(c.name), folder, {.batch = true}), host); });
+    if (c.scriptPossible) {
+        EXPECT_EQ(error, std::nullopt);
+        EXPECT_TRUE(fs::exists(folder + "/" + c.name + ".bat"));
+    } else {
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(StartsWith(*error, "The batch file was not created")) << *error;
+        EXPECT_FALSE(fs::exists(folder));
+        return;
     }
+    EXPECT_EQ(ChunksOf(folder, c.name).size(), 3u);
+
+    RecordingHost joinHost;
+    const auto result = JoinFiles({folder + "/" + c.name + ".001", dir.file("joined " + c.name), false}, joinHost);
+    EXPECT_EQ(result.outcome, RunOutcome::Completed);
+    EXPECT_EQ(ReadFile(dir.file("joined " + c.name) + "/" + c.name), source);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, OddNamesRoundTrip, testing::ValuesIn(OddNames), NameByWhat());
 
 TEST(Faults, JoinNeverReplacesOneOfItsOwnChunks) {
     // The joined file's name is the first chunk's name up to its last dot
@@ -420,7 +333,7 @@ TEST(Faults, SourceChangesDuringASplit) {
     WriteFile(path, source);
     RecordingHost grow;
     grow.onProcessEvents = AtCall(3, [&] { std::ofstream(path, std::ios::app | std::ios::binary) << "tail bytes"; });
-    const auto grown = SplitFile(SplitOf(path, dir.file("grown"), 32), grow);
+    const auto grown = SplitFile(SplitOf(path, dir.file("grown")), grow);
     EXPECT_EQ(grown.outcome, RunOutcome::Completed);
     const auto grownChunks = ChunksOf(dir.path() / "grown", "big.bin");
     EXPECT_EQ(Concatenated(grownChunks), source + "tail bytes");
@@ -433,7 +346,7 @@ TEST(Faults, SourceChangesDuringASplit) {
     WriteFile(path, source);
     RecordingHost shrink;
     shrink.onProcessEvents = AtCall(3, [&] { fs::resize_file(path, 1500); });
-    const auto error = ErrorOf([&] { SplitFile(SplitOf(path, dir.file("shrunk"), 32), shrink); });
+    const auto error = ErrorOf([&] { SplitFile(SplitOf(path, dir.file("shrunk")), shrink); });
     const auto shrunk = Concatenated(ChunksOf(dir.path() / "shrunk", "big.bin"));
     EXPECT_TRUE(StartsWith(source, shrunk));
     if (error) {
@@ -445,48 +358,58 @@ TEST(Faults, SourceChangesDuringASplit) {
     }
 }
 
-TEST(Faults, ChunksChangeDuringAJoin) {
-    // Chunks of 5,000 bytes; the change comes at the second block of chunk 1.
-    struct Case {
-        const char* what;
-        std::function<void(const TempDir&)> change;
-        std::function<std::string(const std::string&)> expected; // from all the chunks' bytes
-        std::int64_t chunks;
-    };
-    const Case cases[] = {
-        {"chunk being read is unlinked", [](const TempDir& d) { fs::remove(d.file("d.001")); },
-         [](const std::string& all) { return all; }, 3},
-        {"later chunk shrinks", [](const TempDir& d) { fs::resize_file(d.file("d.002"), 100); },
-         [](const std::string& all) { return all.substr(0, 5100) + all.substr(10000); }, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        const auto all = MakeSeries(dir.path(), "d", {5000, 5000, 5000});
-        RecordingHost host;
-        host.onProcessEvents = AtCall(2, [&] { c.change(dir); });
-        const auto result = JoinFiles({dir.file("d.001"), dir.file("out"), false}, host);
-        EXPECT_EQ(result.outcome, RunOutcome::Completed);
-        EXPECT_EQ(result.chunks, c.chunks);
-        EXPECT_EQ(ReadFile(dir.file("out/d")), c.expected(all));
-    }
+namespace {
 
+// Chunks of 5,000 bytes; the change comes at the second block of chunk 1.
+struct ChunkChange {
+    const char* what;
+    std::function<void(const TempDir&)> change;
+    std::function<std::string(const std::string&)> expected; // from all the chunks' bytes
+    std::int64_t chunks;
+};
+
+const ChunkChange ChunkChanges[] = {
+    {"chunk being read is unlinked", [](const TempDir& d) { fs::remove(d.file("d.001")); },
+     [](const std::string& all) { return all; }, 3},
+    {"later chunk shrinks", [](const TempDir& d) { fs::resize_file(d.file("d.002"), 100); },
+     [](const std::string& all) { return all.substr(0, 5100) + all.substr(10000); }, 3},
+};
+
+class ChunksChangeDuringAJoin : public testing::TestWithParam<ChunkChange> {};
+
+} // namespace
+
+TEST_P(ChunksChangeDuringAJoin, JoinsWhatIsThere) {
+    const ChunkChange& c = GetParam();
+    TempDir dir;
+    const auto all = MakeSeries(dir.path(), "d", {5000, 5000, 5000});
+    RecordingHost host;
+    host.onProcessEvents = AtCall(2, [&] { c.change(dir); });
+    const auto result = JoinFiles({dir.file("d.001"), dir.file("out"), false}, host);
+    EXPECT_EQ(result.outcome, RunOutcome::Completed);
+    EXPECT_EQ(result.chunks, c.chunks);
+    EXPECT_EQ(ReadFile(dir.file("out/d")), c.expected(all));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ChunksChangeDuringAJoin, testing::ValuesIn(ChunkChanges), NameByWhat());
+
+TEST(Faults, ChunkThatVanishesDuringAJoin) {
     // A chunk that was there when the join began is part of the series: its
     // loss is an error, not the end of the series, and nothing is joined.
-    {
-        TempDir dir;
-        MakeSeries(dir.path(), "d", {5000, 5000, 5000});
-        RecordingHost host;
-        host.onProcessEvents = AtCall(2, [&] { fs::remove(dir.file("d.003")); });
-        EXPECT_EQ(ErrorOf([&] {
-                      JoinFiles({dir.file("d.001"), dir.file("out"), false}, host);
-                  }),
-                  "Chunk file \"" + dir.file("d.003") + "\" disappeared during the join.");
-        EXPECT_TRUE(ListFolder(dir.path() / "out").empty());
-    }
+    TempDir dir;
+    MakeSeries(dir.path(), "d", {5000, 5000, 5000});
+    RecordingHost host;
+    host.onProcessEvents = AtCall(2, [&] { fs::remove(dir.file("d.003")); });
+    EXPECT_EQ(ErrorOf([&] {
+                  JoinFiles({dir.file("d.001"), dir.file("out"), false}, host);
+              }),
+              "Chunk file \"" + dir.file("d.003") + "\" disappeared during the join.");
+    EXPECT_TRUE(ListFolder(dir.path() / "out").empty());
+}
 
-    // The chunk being read shrinks: the bytes read before the cut, or the
-    // clear error of a read past the end, which then leaves no output.
+TEST(Faults, ChunkBeingReadShrinksDuringAJoin) {
+    // The bytes read before the cut, or the clear error of a read past the
+    // end, which then leaves no output.
     TempDir dir;
     const auto all = MakeSeries(dir.path(), "d", {5000, 5000});
     RecordingHost host;
@@ -506,7 +429,7 @@ TEST(Faults, DestinationFolderRemovedMidRun) {
     // Split: removed while chunk 2 is written, so chunk 3 cannot be created.
     RecordingHost split;
     split.onProcessEvents = AtCall(40, [&] { fs::remove_all(dir.file("out")); });
-    EXPECT_EQ(ErrorOf([&] { SplitFile(SplitOf(dir.file("big.bin"), dir.file("out"), 32), split); }), "File not found");
+    EXPECT_EQ(ErrorOf([&] { SplitFile(SplitOf(dir.file("big.bin"), dir.file("out")), split); }), "File not found");
     EXPECT_TRUE(split.messages.empty());
     EXPECT_FALSE(fs::exists(dir.file("out")));
 
@@ -539,45 +462,60 @@ bool SameSettings(const Settings& a, const Settings& b) {
            a.destFolderJoin == b.destFolderJoin && a.deleteChunks == b.deleteChunks;
 }
 
+// A settings file that cannot be read as one loads as the design, or as the
+// design with what could be read.
+struct BrokenSettings {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::function<void(Settings&)> expect; // changes from the design
+};
+
+std::function<void(const std::string&)> Writes(std::string content) {
+    return [content](const std::string& path) { WriteFile(path, content); };
+}
+
+std::string TenMegabytes() {
+    return std::string(10 * 1024 * 1024, 'x');
+}
+
+const char NulText[] = "[Tolvar Split Last]\0\nChunk=\0"
+                       "2\nCreateBatch=1\0\n";
+
+const BrokenSettings BrokenSettingsFiles[] = {
+    {"a folder at the path", [](const std::string& p) { fs::create_directory(p); }, [](Settings&) {}},
+    {"a named pipe at the path", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+     [](Settings&) {}},
+    {"garbage bytes", Writes(Pattern(65536)), [](Settings&) {}},
+    {"NULs", Writes(std::string(NulText, sizeof NulText - 1)), [](Settings&) {}},
+    // Made when the row runs, so that no 10 MB text lives in every run of the tests.
+    {"a 10 MB line without an end", [](const std::string& p) { WriteFile(p, TenMegabytes()); }, [](Settings&) {}},
+    {"a 10 MB value",
+     [](const std::string& p) { WriteFile(p, "[Tolvar Split Last]\nFileToSplit=" + TenMegabytes() + "\nChunk=2\n"); },
+     [](Settings& s) {
+         s.fileToSplit = std::string(IniFile::MaxValueLength, 'x');
+         s.chunk = Chunk720;
+     }},
+    {"line breaks inside values", Writes("[Tolvar Split Last]\rChunk=2\n[Tolvar Split Window]\nLeft=1\rTop=7\n"),
+     [](Settings&) {}},
+    {"duplicate sections", Writes("[Tolvar Split Last]\nChunk=3\n[tolvar split last]\nChunk=1\nDelete=1\n"),
+     [](Settings& s) { s.chunk = Chunk360; }},
+};
+
+class BrokenSettingsFileLoads : public testing::TestWithParam<BrokenSettings> {};
+
 } // namespace
 
-TEST(Faults, BrokenSettingsFilesLoadAsDefaults) {
-    static const char NulText[] = "[Tolvar Split Last]\0\nChunk=\0"
-                                  "2\nCreateBatch=1\0\n";
-    const std::string huge(10 * 1024 * 1024, 'x');
-    struct Case {
-        const char* what;
-        std::function<void(const std::string&)> make;
-        std::function<void(Settings&)> expect; // changes from the design
-    };
-    const auto write = [](std::string content) { return [content](const std::string& p) { WriteFile(p, content); }; };
-    const Case cases[] = {
-        {"a folder at the path", [](const std::string& p) { fs::create_directory(p); }, [](Settings&) {}},
-        {"a named pipe at the path", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-         [](Settings&) {}},
-        {"garbage bytes", write(Pattern(65536)), [](Settings&) {}},
-        {"NULs", write(std::string(NulText, sizeof NulText - 1)), [](Settings&) {}},
-        {"a 10 MB line without an end", write(huge), [](Settings&) {}},
-        {"a 10 MB value", write("[Tolvar Split Last]\nFileToSplit=" + huge + "\nChunk=2\n"),
-         [](Settings& s) {
-             s.fileToSplit = std::string(IniFile::MaxValueLength, 'x');
-             s.chunk = Chunk720;
-         }},
-        {"line breaks inside values", write("[Tolvar Split Last]\rChunk=2\n[Tolvar Split Window]\nLeft=1\rTop=7\n"),
-         [](Settings&) {}},
-        {"duplicate sections", write("[Tolvar Split Last]\nChunk=3\n[tolvar split last]\nChunk=1\nDelete=1\n"),
-         [](Settings& s) { s.chunk = Chunk360; }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        const std::string path = dir.file("TolvarApps.ini");
-        c.make(path);
-        Settings expected = Design();
-        c.expect(expected);
-        EXPECT_TRUE(SameSettings(LoadSettings(path, Title, Design()), expected));
-    }
+TEST_P(BrokenSettingsFileLoads, AsTheDefaults) {
+    const BrokenSettings& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("TolvarApps.ini");
+    c.make(path);
+    Settings expected = Design();
+    c.expect(expected);
+    EXPECT_TRUE(SameSettings(LoadSettings(path, Title, Design()), expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenSettingsFileLoads, testing::ValuesIn(BrokenSettingsFiles), NameByWhat());
 
 TEST(Faults, SettingsLinesThatASaveWouldChange) {
     // A line ending in CR CR LF (a file converted twice) reads as a save
@@ -598,67 +536,72 @@ TEST(Faults, SettingsLinesThatASaveWouldChange) {
     EXPECT_EQ(again.readValue("S", "[x"), std::nullopt);
 }
 
-TEST(Faults, SettingsThatCannotBeSaved) {
-    // Every failed save says "Unable to write to <path>" and leaves the file
-    // as it was, other programs' sections included.
-    const std::string others = "[Other Program]\nkey=value\n\n[Tolvar Split Last]\nChunk=2\n";
-    // The settings file on a small disk that is then filled up.
-    const auto fillDisk = [&](const TempDir& d, const ScratchMount*) {
-        WriteFile(d.file("disk/TolvarApps.ini"), others);
-        std::ofstream fill(d.file("disk/filler"), std::ios::binary);
-        const std::string block(4096, 'f');
-        while (fill.write(block.data(), block.size()) && fill.flush()) {
-        }
-        return d.file("disk/TolvarApps.ini");
-    };
-    struct Case {
-        const char* what;
-        std::string mountOptions;                                                // "": no mount needed
-        std::function<std::string(const TempDir&, const ScratchMount*)> prepare; // returns the settings path
-    };
-    const Case cases[] = {
-        {"under a regular file", "",
-         [](const TempDir& d, const ScratchMount*) {
-             WriteFile(d.file("plain"), "x");
-             return d.file("plain/TolvarApps.ini");
-         }},
-        {"a folder at the path", "",
-         [](const TempDir& d, const ScratchMount*) {
-             fs::create_directory(d.file("TolvarApps.ini"));
-             return d.file("TolvarApps.ini");
-         }},
-        {"read-only file system", "size=1m",
-         [&](const TempDir& d, const ScratchMount* m) {
-             WriteFile(d.file("disk/TolvarApps.ini"), others);
-             m->makeReadOnly();
-             return d.file("disk/TolvarApps.ini");
-         }},
-        {"full disk", "size=64k", fillDisk},
-        {"full disk without a free inode", "size=64k,nr_inodes=3", fillDisk},
-    };
+namespace {
+
+// Every failed save says "Unable to write to <path>" and leaves the file as
+// it was, other programs' sections included. A row with `mountOptions` gets
+// a small file system of its own at disk (which only root may mount).
+const std::string OtherPrograms = "[Other Program]\nkey=value\n\n[Tolvar Split Last]\nChunk=2\n";
+
+struct UnsavableSettings {
+    const char* what;
+    std::string mountOptions;                                                // "": no mount needed
+    std::function<std::string(const TempDir&, const ScratchMount*)> prepare; // returns the settings path
+};
+
+// The settings file on a small disk that is then filled up.
+std::string FillDisk(const TempDir& d, const ScratchMount*) {
+    WriteFile(d.file("disk/TolvarApps.ini"), OtherPrograms);
+    std::ofstream fill(d.file("disk/filler"), std::ios::binary);
+    const std::string block(4096, 'f');
+    while (fill.write(block.data(), block.size()) && fill.flush()) {
+    }
+    return d.file("disk/TolvarApps.ini");
+}
+
+const UnsavableSettings UnsavableSettingsFiles[] = {
+    {"under a regular file", "",
+     [](const TempDir& d, const ScratchMount*) {
+         WriteFile(d.file("plain"), "x");
+         return d.file("plain/TolvarApps.ini");
+     }},
+    {"a folder at the path", "",
+     [](const TempDir& d, const ScratchMount*) {
+         fs::create_directory(d.file("TolvarApps.ini"));
+         return d.file("TolvarApps.ini");
+     }},
+    {"read-only file system", "size=1m",
+     [](const TempDir& d, const ScratchMount* m) {
+         WriteFile(d.file("disk/TolvarApps.ini"), OtherPrograms);
+         m->makeReadOnly();
+         return d.file("disk/TolvarApps.ini");
+     }},
+    {"full disk", "size=64k", FillDisk},
+    {"full disk without a free inode", "size=64k,nr_inodes=3", FillDisk},
+};
+
+class SettingsThatCannotBeSaved : public testing::TestWithParam<UnsavableSettings> {};
+
+} // namespace
+
+TEST_P(SettingsThatCannotBeSaved, StayAsTheyWere) {
+    const UnsavableSettings& c = GetParam();
+    TempDir dir;
+    std::optional<ScratchMount> mount;
+    if (!c.mountOptions.empty()) {
+        mount.emplace(dir.path() / "disk", c.mountOptions);
+        REQUIRE_MOUNT(*mount);
+    }
     Settings settings = Design();
     settings.fileToSplit = std::string(10000, 'p'); // more than the old file's blocks hold
-    std::string passedOver;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        std::optional<ScratchMount> mount;
-        const Needs needs = c.mountOptions.empty() ? Needs::Nothing : Needs::Mount;
-        if (const auto why = Arrange(needs, mount, dir.path() / "disk", c.mountOptions)) {
-            passedOver += std::string(c.what) + " (" + *why + ") ";
-            continue;
-        }
-        const std::string path = c.prepare(dir, mount ? &*mount : nullptr);
-        const bool wasFile = fs::is_regular_file(path);
-        EXPECT_EQ(ErrorOf([&] { SaveSettings(path, Title, settings, true); }), "Unable to write to " + path);
-        if (wasFile) {
-            EXPECT_EQ(ReadFile(path), others);
-        }
-        const fs::path folder = fs::path(path).parent_path();
-        for (const auto& name : fs::is_directory(folder) ? ListFolder(folder) : std::vector<std::string>{}) {
-            EXPECT_EQ(name.find(".tmp"), std::string::npos) << "a new copy was left behind: " << name;
-        }
+    const std::string path = c.prepare(dir, mount ? &*mount : nullptr);
+    const bool wasFile = fs::is_regular_file(path);
+    EXPECT_EQ(ErrorOf([&] { SaveSettings(path, Title, settings, true); }), "Unable to write to " + path);
+    if (wasFile) {
+        EXPECT_EQ(ReadFile(path), OtherPrograms);
     }
-    if (!passedOver.empty())
-        GTEST_SKIP() << "passed over: " << passedOver;
+    EXPECT_EQ(TemporaryFilesIn(fs::path(path).parent_path()), std::vector<std::string>{})
+        << "a new copy was left behind";
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, SettingsThatCannotBeSaved, testing::ValuesIn(UnsavableSettingsFiles), NameByWhat());

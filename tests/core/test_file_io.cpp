@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "CopyStream.h"
 #include "Error.h"
 #include "FileIO.h"
@@ -14,19 +15,6 @@
 using namespace tolvar;
 using namespace tolvar::test;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string WindowTextOfErrno(int err) {
-    try {
-        ThrowSystemError(FileOperation::Open, "f", err);
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
-
-} // namespace
 
 TEST(FileErrors, TextsByCode) {
     const std::pair<FileErrorKind, const char*> codes[] = {
@@ -48,7 +36,7 @@ TEST(FileErrors, TextsByCode) {
         {ENOSPC, "Disk full"},          {EDQUOT, "Disk full"},           {EIO, "I/O error 5"},
         {EISDIR, "File access denied"}};
     for (const auto& [err, text] : errnos)
-        EXPECT_EQ(WindowTextOfErrno(err), text) << err;
+        EXPECT_EQ(ErrorOf([err = err] { ThrowSystemError(FileOperation::Open, "f", err); }), text) << err;
 }
 
 TEST(FileIO, ProbeFileSize) {
@@ -144,119 +132,139 @@ TEST(FileIO, AShortWriteIsContinuedAndItsFailureReported) {
     EXPECT_EQ(fs::file_size(path), 1000u);
 }
 
-TEST(CopyStream, CarriesBlocksAcrossSpansAndOutputs) {
-    for (auto method : {CopyStream::Method::Auto, CopyStream::Method::ReadWrite}) {
-        TempDir dir;
-        const auto data = Pattern(10000);
-        WriteFile(dir.file("in"), data);
-        InputFile in(dir.file("in"));
-        CopyStream stream(4096, method); // small spans, so blocks straddle them
-        stream.setInput(&in);
-        for (int part = 0; part < 4; ++part) {
-            const auto name = dir.file("out" + std::to_string(part));
-            OutputFile out(name);
-            stream.setOutput(&out);
-            for (int block = 0; block < 3; ++block)
-                stream.transfer(1000);
-            if (part == 1) {
-                stream.dropOutput(); // a dropped output still moves the source on
-            } else {
-                stream.finishOutput();
-            }
-            out.close();
-            const auto expected = data.substr(static_cast<std::size_t>(part) * 3000, 3000);
-            const auto written = ReadFile(name);
-            if (part == 1) // what a span had already written may stay; it is removed with the output
-                EXPECT_TRUE(expected.compare(0, written.size(), written) == 0) << part;
-            else
-                EXPECT_TRUE(written == expected) << part;
-        }
-        EXPECT_EQ(stream.inputPosition(), 10000);
-        EXPECT_EQ(stream.transfer(1000), 0u);
-    }
+namespace {
+
+// Each test runs with the copy the stream picks itself and with plain reads and writes.
+class CopyStreamMethod : public testing::TestWithParam<CopyStream::Method> {};
+
+std::string MethodName(const testing::TestParamInfo<CopyStream::Method>& info) {
+    return info.param == CopyStream::Method::Auto ? "Auto" : "ReadWrite";
 }
 
-TEST(CopyStream, ASourceThatShrinksEndsCleanly) {
-    // Read/write sees the new end; the kernel copy reports the bytes that vanished.
-    for (auto method : {CopyStream::Method::Auto, CopyStream::Method::ReadWrite}) {
-        TempDir dir;
-        WriteFile(dir.file("in"), Pattern(100000));
-        InputFile in(dir.file("in"));
-        OutputFile out(dir.file("out"));
-        CopyStream stream(1 << 20, method);
-        stream.setInput(&in);
+} // namespace
+
+TEST_P(CopyStreamMethod, CarriesBlocksAcrossSpansAndOutputs) {
+    const CopyStream::Method method = GetParam();
+    TempDir dir;
+    const auto data = Pattern(10000);
+    WriteFile(dir.file("in"), data);
+    InputFile in(dir.file("in"));
+    CopyStream stream(4096, method); // small spans, so blocks straddle them
+    stream.setInput(&in);
+    for (int part = 0; part < 4; ++part) {
+        const auto name = dir.file("out" + std::to_string(part));
+        OutputFile out(name);
         stream.setOutput(&out);
-        std::size_t taken = stream.transfer(1024);
-        fs::resize_file(dir.file("in"), 500);
-        try {
-            while (stream.transfer(1024) != 0)
-                taken += 1024;
+        for (int block = 0; block < 3; ++block)
+            stream.transfer(1000);
+        if (part == 1) {
+            stream.dropOutput(); // a dropped output still moves the source on
+        } else {
             stream.finishOutput();
-            EXPECT_EQ(fs::file_size(dir.file("out")), std::min<std::size_t>(taken, 100000));
-        } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), "Read beyond end of file");
         }
+        out.close();
+        const auto expected = data.substr(static_cast<std::size_t>(part) * 3000, 3000);
+        const auto written = ReadFile(name);
+        if (part == 1) // what a span had already written may stay; it is removed with the output
+            EXPECT_TRUE(expected.compare(0, written.size(), written) == 0) << part;
+        else
+            EXPECT_TRUE(written == expected) << part;
+    }
+    EXPECT_EQ(stream.inputPosition(), 10000);
+    EXPECT_EQ(stream.transfer(1000), 0u);
+}
+
+TEST_P(CopyStreamMethod, ASourceThatShrinksEndsCleanly) {
+    // Read/write sees the new end; the kernel copy reports the bytes that vanished.
+    const CopyStream::Method method = GetParam();
+    TempDir dir;
+    WriteFile(dir.file("in"), Pattern(100000));
+    InputFile in(dir.file("in"));
+    OutputFile out(dir.file("out"));
+    CopyStream stream(1 << 20, method);
+    stream.setInput(&in);
+    stream.setOutput(&out);
+    std::size_t taken = stream.transfer(1024);
+    fs::resize_file(dir.file("in"), 500);
+    try {
+        while (stream.transfer(1024) != 0)
+            taken += 1024;
+        stream.finishOutput();
+        EXPECT_EQ(fs::file_size(dir.file("out")), std::min<std::size_t>(taken, 100000));
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Read beyond end of file");
     }
 }
 
-TEST(OutputFile, ReservedRoomAndSkippedHolesEndAtTheWritePosition) {
-    // Whatever was reserved or skipped, a file ends where the writing stopped:
-    // a reservation never shows in the size, and its unused room is given
-    // back on close; a skip at the end still counts.
-    constexpr std::int64_t mib = 1 << 20;
-    struct Case {
-        const char* what;
-        std::int64_t reserve;
-        std::int64_t skipAfter;
-        bool closeExplicitly;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"reserved more than written", 10 * mib, 0, true, "abc"},
-        {"reserved, dropped without close", 10 * mib, 0, false, "abc"},
-        {"hole at the end", 0, 5, true, std::string("abc") + std::string(5, '\0')},
-        {"reserved, then a hole inside it", 100, 5, true, std::string("abc") + std::string(5, '\0')},
-        {"reserved less than written", 1, 0, true, "abc"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        const auto path = dir.file("out");
-        bool reserved = false;
-        {
-            OutputFile out(path);
-            if (c.reserve > 0)
-                reserved = out.reserve(c.reserve); // may be refused; the result is the same
-            out.write("abc", 3);
-            if (reserved) {
-                EXPECT_EQ(fs::file_size(path), 3u) << "the size is what was written, even while reserved";
-            }
-            if (c.skipAfter > 0)
-                out.skip(c.skipAfter);
-            if (c.closeExplicitly)
-                out.close();
+INSTANTIATE_TEST_SUITE_P(CopyStream, CopyStreamMethod,
+                         testing::Values(CopyStream::Method::Auto, CopyStream::Method::ReadWrite), MethodName);
+
+namespace {
+
+constexpr std::int64_t MiB = 1 << 20;
+
+// Whatever was reserved or skipped, a file ends where the writing stopped: a
+// reservation never shows in the size, and its unused room is given back on
+// close; a skip at the end still counts.
+struct Ending {
+    const char* what;
+    std::int64_t reserve;
+    std::int64_t skipAfter;
+    bool closeExplicitly;
+    std::string expected;
+};
+
+const Ending Endings[] = {
+    {"reserved more than written", 10 * MiB, 0, true, "abc"},
+    {"reserved, dropped without close", 10 * MiB, 0, false, "abc"},
+    {"hole at the end", 0, 5, true, std::string("abc") + std::string(5, '\0')},
+    {"reserved, then a hole inside it", 100, 5, true, std::string("abc") + std::string(5, '\0')},
+    {"reserved less than written", 1, 0, true, "abc"},
+};
+
+class ReservedRoomAndSkippedHoles : public testing::TestWithParam<Ending> {};
+
+} // namespace
+
+TEST_P(ReservedRoomAndSkippedHoles, EndAtTheWritePosition) {
+    const Ending& c = GetParam();
+    TempDir dir;
+    const auto path = dir.file("out");
+    bool reserved = false;
+    {
+        OutputFile out(path);
+        if (c.reserve > 0)
+            reserved = out.reserve(c.reserve); // may be refused; the result is the same
+        out.write("abc", 3);
+        if (reserved) {
+            EXPECT_EQ(fs::file_size(path), 3u) << "the size is what was written, even while reserved";
         }
-        EXPECT_EQ(ReadFile(path), c.expected);
-        struct stat st {};
-        ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        EXPECT_LT(static_cast<std::int64_t>(st.st_blocks) * 512, mib) << "unused reserved room is given back";
+        if (c.skipAfter > 0)
+            out.skip(c.skipAfter);
+        if (c.closeExplicitly)
+            out.close();
     }
+    EXPECT_EQ(ReadFile(path), c.expected);
+    const auto stored = StoredBytes(path);
+    ASSERT_GE(stored, 0);
+    EXPECT_LT(stored, MiB) << "unused reserved room is given back";
 }
+
+INSTANTIATE_TEST_SUITE_P(OutputFile, ReservedRoomAndSkippedHoles, testing::ValuesIn(Endings), NameByWhat());
 
 TEST(InputFile, ExtentsOfASparseFile) {
     TempDir dir;
     const auto path = dir.file("sparse");
-    const std::int64_t mib = 1 << 20;
     {
         OutputFile out(path);
         out.write("data", 4);
-        out.skip(2 * mib);
+        out.skip(2 * MiB);
         out.write("more", 4);
-        out.skip(mib);
+        out.skip(MiB);
         out.close();
     }
     InputFile in(path);
-    ASSERT_EQ(in.sizeAtOpen(), 3 * mib + 8);
+    ASSERT_EQ(in.sizeAtOpen(), 3 * MiB + 8);
     if (!in.isSparse())
         GTEST_SKIP() << "this file system stores no holes";
     const auto first = in.extentAt(0);
@@ -265,13 +273,13 @@ TEST(InputFile, ExtentsOfASparseFile) {
     const auto hole = in.extentAt(first.length);
     EXPECT_TRUE(hole.hole);
     const auto dataAgain = first.length + hole.length; // the start of the block holding "more"
-    EXPECT_LE(dataAgain, 2 * mib + 4);
-    EXPECT_GT(dataAgain, mib);
-    const auto tail = in.extentAt(2 * mib + 8 + 4096);
+    EXPECT_LE(dataAgain, 2 * MiB + 4);
+    EXPECT_GT(dataAgain, MiB);
+    const auto tail = in.extentAt(2 * MiB + 8 + 4096);
     EXPECT_TRUE(tail.hole) << "the hole up to the end";
-    EXPECT_EQ(in.extentAt(3 * mib + 8).length, 0) << "nothing at the end";
+    EXPECT_EQ(in.extentAt(3 * MiB + 8).length, 0) << "nothing at the end";
     char buffer[4];
-    in.extentAt(2 * mib + 4);
+    in.extentAt(2 * MiB + 4);
     EXPECT_EQ(in.read(buffer, 4), 4u) << "asking moves the read position there";
     EXPECT_EQ(std::string(buffer, 4), "more");
 }

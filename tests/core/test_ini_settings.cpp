@@ -1,4 +1,5 @@
 #include "AppInfo.h"
+#include "CaseNames.h"
 #include "Error.h"
 #include "IniFile.h"
 #include "Settings.h"
@@ -11,6 +12,9 @@
 #include <vector>
 
 #ifndef _WIN32
+#include "Privileges.h"
+#include "ScopedEnv.h"
+
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,27 +33,7 @@ const std::string NL = "\n";
 
 // Lines joined with the platform's line end, as the settings file is written.
 std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += line + NL;
-    return text;
-}
-
-template <class F> std::string ErrorText(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-bool RunningAsRoot() {
-#ifdef _WIN32
-    return false;
-#else
-    return ::geteuid() == 0;
-#endif
+    return JoinLines(lines, NL);
 }
 
 } // namespace
@@ -286,13 +270,13 @@ TEST(IniFile, UnwritablePathsRaiseUnableToWrite) {
     const std::string underFile = dir.file("plain") + "/x.ini";
     IniFile ini;
     ini.writeString("S", "k", "v");
-    EXPECT_EQ(ErrorText([&] { WriteSettingsFile(underFile, ini); }), "Unable to write to " + underFile);
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(underFile, ini); }), "Unable to write to " + underFile);
 
     // A folder where the file should be.
     std::filesystem::create_directory(dir.path() / "folder.ini");
     IniFile onFolder;
     onFolder.writeString("S", "k", "v");
-    EXPECT_EQ(ErrorText([&] { WriteSettingsFile(dir.file("folder.ini"), onFolder); }),
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(dir.file("folder.ini"), onFolder); }),
               "Unable to write to " + dir.file("folder.ini"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.ini"));
     EXPECT_EQ(ListFolder(dir.path()), (std::vector<std::string>{"folder.ini", "plain"}));
@@ -300,30 +284,32 @@ TEST(IniFile, UnwritablePathsRaiseUnableToWrite) {
 
 #ifndef _WIN32
 TEST(IniFile, ReadOnlyFileIsNotReplaced) {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "root may write any file";
-    TempDir dir;
-    const std::string path = dir.file("ro.ini");
-    WriteFile(path, "[S]\nk=v\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    IniFile ini = ReadSettingsFile(path);
-    ini.writeString("S", "k", "w");
-    EXPECT_EQ(ErrorText([&] { WriteSettingsFile(path, ini); }), "Unable to write to " + path);
-    EXPECT_EQ(ReadFile(path), "[S]\nk=v\n");
+    const auto cannotRun = RunWithoutRoot([](const TempDir& dir) {
+        const std::string path = dir.file("ro.ini");
+        WriteFile(path, "[S]\nk=v\n");
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        IniFile ini = ReadSettingsFile(path);
+        ini.writeString("S", "k", "w");
+        EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(path, ini); }), "Unable to write to " + path);
+        EXPECT_EQ(ReadFile(path), "[S]\nk=v\n");
+    });
+    if (cannotRun)
+        GTEST_SKIP() << *cannotRun;
 }
 
 TEST(IniFile, FileInAReadOnlyFolderIsRewrittenInPlace) {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "root may create files in any folder";
-    TempDir dir;
-    const std::string path = dir.file("in-place.ini");
-    WriteFile(path, "[S]\nk=v\n");
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-    IniFile ini = ReadSettingsFile(path);
-    ini.writeString("S", "k", "w");
-    EXPECT_NO_THROW(WriteSettingsFile(path, ini));
-    ::chmod(dir.path().c_str(), 0755);
-    EXPECT_EQ(ReadFile(path), "[S]\nk=w\n");
+    const auto cannotRun = RunWithoutRoot([](const TempDir& dir) {
+        const std::string path = dir.file("in-place.ini");
+        WriteFile(path, "[S]\nk=v\n");
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        IniFile ini = ReadSettingsFile(path);
+        ini.writeString("S", "k", "w");
+        EXPECT_NO_THROW(WriteSettingsFile(path, ini));
+        ::chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(ReadFile(path), "[S]\nk=w\n");
+    });
+    if (cannotRun)
+        GTEST_SKIP() << *cannotRun;
 }
 #endif
 
@@ -366,90 +352,99 @@ TEST(Settings, FirstStartWithoutAFileKeepsTheDesign) {
     EXPECT_FALSE(s.deleteChunks);
 }
 
-TEST(Settings, LoadRules) {
-    struct Case {
-        const char* name;
-        std::string file;
-        void (*expect)(const Settings&);
-    };
-    const std::vector<Case> cases = {
-        {"Chunk 1 is the 1.2 MB preset", "[Tolvar Split Last]\nChunk=1\nChunkSize=2000\n",
-         [](const Settings& s) {
-             EXPECT_EQ(s.chunk, Chunk1200);
-             EXPECT_EQ(s.chunkSize, 1440); // a preset ignores ChunkSize
-         }},
-        {"Chunk 2 is the 720 KB preset", "[Tolvar Split Last]\nChunk=2\n",
-         [](const Settings& s) { EXPECT_EQ(s.chunk, Chunk720); }},
-        {"Chunk 3 is the 360 KB preset", "[Tolvar Split Last]\nChunk=3\n",
-         [](const Settings& s) { EXPECT_EQ(s.chunk, Chunk360); }},
-        {"Chunk abc is the default preset", "[Tolvar Split Last]\nChunk=abc\nChunkSize=2000\n",
-         [](const Settings& s) {
-             EXPECT_EQ(s.chunk, Chunk1440);
-             EXPECT_EQ(s.chunkSize, 1440);
-         }},
-        {"Chunk 4 without ChunkSize keeps the spinner", "[Tolvar Split Last]\nChunk=4\n",
-         [](const Settings& s) {
-             EXPECT_EQ(s.chunk, ChunkCustom);
-             EXPECT_EQ(s.chunkSize, 1440);
-         }},
-        {"Chunk 7 is custom", "[Tolvar Split Last]\nChunk=7\nChunkSize=2000\n",
-         [](const Settings& s) {
-             EXPECT_EQ(s.chunk, ChunkCustom);
-             EXPECT_EQ(s.chunkSize, 2000);
-         }},
-        {"Chunk -1 is custom", "[Tolvar Split Last]\nChunk=-1\nChunkSize=100\n",
-         [](const Settings& s) {
-             EXPECT_EQ(s.chunk, ChunkCustom);
-             EXPECT_EQ(s.chunkSize, 100);
-         }},
-        {"ChunkSize 5 loads as 32", "[Tolvar Split Last]\nChunk=4\nChunkSize=5\n",
-         [](const Settings& s) { EXPECT_EQ(s.chunkSize, 32); }},
-        {"ChunkSize above 28800 loads as 28800", "[Tolvar Split Last]\nChunk=4\nChunkSize=28801\n",
-         [](const Settings& s) { EXPECT_EQ(s.chunkSize, 28800); }},
-        {"ChunkSize at full width", "[Tolvar Split Last]\nChunk=4\nChunkSize=65568\n",
-         [](const Settings& s) { EXPECT_EQ(s.chunkSize, 28800); }}, // not 32 as a 16-bit 65568 would be
-        {"ChunkSize in hex", "[Tolvar Split Last]\nChunk=4\nChunkSize=$7D0\n",
-         [](const Settings& s) { EXPECT_EQ(s.chunkSize, 2000); }},
-        {"ChunkSize not a number keeps the spinner", "[Tolvar Split Last]\nChunk=4\nChunkSize=big\n",
-         [](const Settings& s) { EXPECT_EQ(s.chunkSize, 1440); }},
-        {"CreateBatch 2 is checked", "[Tolvar Split Last]\nCreateBatch=2\n",
-         [](const Settings& s) { EXPECT_TRUE(s.createBatch); }},
-        {"CreateBatch yes keeps the default", "[Tolvar Split Last]\nCreateBatch=yes\n",
-         [](const Settings& s) { EXPECT_FALSE(s.createBatch); }},
-        {"PaddedZero 0 is unchecked", "[Tolvar Split Last]\nPaddedZero=0\n",
-         [](const Settings& s) { EXPECT_FALSE(s.paddedZero); }},
-        {"PaddedZero empty keeps the default", "[Tolvar Split Last]\nPaddedZero=\n",
-         [](const Settings& s) { EXPECT_TRUE(s.paddedZero); }},
-        {"Delete -1 is checked", "[Tolvar Split Last]\nDelete=-1\n",
-         [](const Settings& s) { EXPECT_TRUE(s.deleteChunks); }},
-        {"Left 0x20 loads as 32", "[Tolvar Split Window]\nLeft=0x20\nTop=-50\n",
-         [](const Settings& s) {
-             EXPECT_EQ(s.left, 32);
-             EXPECT_EQ(s.top, -50); // applied as it is
-         }},
-        {"Left not a number keeps the window", "[Tolvar Split Window]\nLeft=abc\nTop=\n",
-         [](const Settings& s) {
-             EXPECT_EQ(s.left, 192);
-             EXPECT_EQ(s.top, 103);
-         }},
-        {"Keys in any case, texts exactly",
-         "[tolvar split last]\nfiletosplit= C:\\a b \nDESTFOLDERSPLIT=A:\\\nFileToJoin=x.001\nDestFolderJoin=E:\\out\n",
-         [](const Settings& s) {
-             EXPECT_EQ(s.fileToSplit, " C:\\a b ");
-             EXPECT_EQ(s.destFolderSplit, "A:\\");
-             EXPECT_EQ(s.fileToJoin, "x.001");
-             EXPECT_EQ(s.destFolderJoin, "E:\\out");
-         }},
-        {"Keys of another section are not read", "[Tolvar Split Window]\nChunk=3\n[Tolvar Split Last]\n",
-         [](const Settings& s) { EXPECT_EQ(s.chunk, Chunk1440); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        WriteFile(dir.file("TolvarApps.ini"), c.file);
-        c.expect(LoadSettings(dir.file("TolvarApps.ini"), AppCaption, Settings{}));
-    }
+namespace {
+
+// A settings file and what loading it over the design gives.
+struct LoadRule {
+    const char* what;
+    std::string file;
+    void (*expect)(const Settings&);
+};
+
+const LoadRule LoadRules[] = {
+    {"Chunk 1 is the 1.2 MB preset", "[Tolvar Split Last]\nChunk=1\nChunkSize=2000\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.chunk, Chunk1200);
+         EXPECT_EQ(s.chunkSize, 1440); // a preset ignores ChunkSize
+     }},
+    {"Chunk 2 is the 720 KB preset", "[Tolvar Split Last]\nChunk=2\n",
+     [](const Settings& s) { EXPECT_EQ(s.chunk, Chunk720); }},
+    {"Chunk 3 is the 360 KB preset", "[Tolvar Split Last]\nChunk=3\n",
+     [](const Settings& s) { EXPECT_EQ(s.chunk, Chunk360); }},
+    {"Chunk abc is the default preset", "[Tolvar Split Last]\nChunk=abc\nChunkSize=2000\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.chunk, Chunk1440);
+         EXPECT_EQ(s.chunkSize, 1440);
+     }},
+    {"Chunk 4 without ChunkSize keeps the spinner", "[Tolvar Split Last]\nChunk=4\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.chunk, ChunkCustom);
+         EXPECT_EQ(s.chunkSize, 1440);
+     }},
+    {"Chunk 7 is custom", "[Tolvar Split Last]\nChunk=7\nChunkSize=2000\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.chunk, ChunkCustom);
+         EXPECT_EQ(s.chunkSize, 2000);
+     }},
+    {"Chunk minus 1 is custom", "[Tolvar Split Last]\nChunk=-1\nChunkSize=100\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.chunk, ChunkCustom);
+         EXPECT_EQ(s.chunkSize, 100);
+     }},
+    {"ChunkSize 5 loads as 32", "[Tolvar Split Last]\nChunk=4\nChunkSize=5\n",
+     [](const Settings& s) { EXPECT_EQ(s.chunkSize, 32); }},
+    {"ChunkSize above 28800 loads as 28800", "[Tolvar Split Last]\nChunk=4\nChunkSize=28801\n",
+     [](const Settings& s) { EXPECT_EQ(s.chunkSize, 28800); }},
+    {"ChunkSize at full width", "[Tolvar Split Last]\nChunk=4\nChunkSize=65568\n",
+     [](const Settings& s) { EXPECT_EQ(s.chunkSize, 28800); }}, // not 32 as a 16-bit 65568 would be
+    {"ChunkSize in hex", "[Tolvar Split Last]\nChunk=4\nChunkSize=$7D0\n",
+     [](const Settings& s) { EXPECT_EQ(s.chunkSize, 2000); }},
+    {"ChunkSize not a number keeps the spinner", "[Tolvar Split Last]\nChunk=4\nChunkSize=big\n",
+     [](const Settings& s) { EXPECT_EQ(s.chunkSize, 1440); }},
+    {"CreateBatch 2 is checked", "[Tolvar Split Last]\nCreateBatch=2\n",
+     [](const Settings& s) { EXPECT_TRUE(s.createBatch); }},
+    {"CreateBatch yes keeps the default", "[Tolvar Split Last]\nCreateBatch=yes\n",
+     [](const Settings& s) { EXPECT_FALSE(s.createBatch); }},
+    {"PaddedZero 0 is unchecked", "[Tolvar Split Last]\nPaddedZero=0\n",
+     [](const Settings& s) { EXPECT_FALSE(s.paddedZero); }},
+    {"PaddedZero empty keeps the default", "[Tolvar Split Last]\nPaddedZero=\n",
+     [](const Settings& s) { EXPECT_TRUE(s.paddedZero); }},
+    {"Delete minus 1 is checked", "[Tolvar Split Last]\nDelete=-1\n",
+     [](const Settings& s) { EXPECT_TRUE(s.deleteChunks); }},
+    {"Left 0x20 loads as 32", "[Tolvar Split Window]\nLeft=0x20\nTop=-50\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.left, 32);
+         EXPECT_EQ(s.top, -50); // applied as it is
+     }},
+    {"Left not a number keeps the window", "[Tolvar Split Window]\nLeft=abc\nTop=\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.left, 192);
+         EXPECT_EQ(s.top, 103);
+     }},
+    {"Keys in any case, texts exactly",
+     "[tolvar split last]\nfiletosplit= C:\\a b \nDESTFOLDERSPLIT=A:\\\nFileToJoin=x.001\nDestFolderJoin=E:\\out\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.fileToSplit, " C:\\a b ");
+         EXPECT_EQ(s.destFolderSplit, "A:\\");
+         EXPECT_EQ(s.fileToJoin, "x.001");
+         EXPECT_EQ(s.destFolderJoin, "E:\\out");
+     }},
+    {"Keys of another section are not read", "[Tolvar Split Window]\nChunk=3\n[Tolvar Split Last]\n",
+     [](const Settings& s) { EXPECT_EQ(s.chunk, Chunk1440); }},
+};
+
+class SettingsLoad : public testing::TestWithParam<LoadRule> {};
+
+} // namespace
+
+TEST_P(SettingsLoad, Rules) {
+    const LoadRule& c = GetParam();
+    TempDir dir;
+    WriteFile(dir.file("TolvarApps.ini"), c.file);
+    c.expect(LoadSettings(dir.file("TolvarApps.ini"), AppCaption, Settings{}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsLoad, testing::ValuesIn(LoadRules), NameByWhat());
 
 TEST(Settings, MissingKeysKeepTheCurrentState) {
     TempDir dir;
@@ -502,23 +497,33 @@ TEST(Settings, CreateChecksumIsReadAsCreateBatchIs) {
     }
 }
 
-TEST(Settings, EveryChunkCodeSurvivesASaveAndLoad) {
-    for (int code = Chunk1440; code <= ChunkCustom; ++code) {
-        SCOPED_TRACE(code);
-        TempDir dir;
-        const std::string path = dir.file("TolvarApps.ini");
-        Settings s;
-        s.chunk = code;
-        s.chunkSize = code == ChunkCustom ? 2000 : PresetKB(code);
-        SaveSettings(path, AppCaption, s, true);
-        const std::string text = ReadFile(path);
-        EXPECT_NE(text.find("Chunk=" + std::to_string(code) + NL), std::string::npos);
-        EXPECT_EQ(text.find("ChunkSize="), code == ChunkCustom ? text.find("ChunkSize=2000" + NL) : std::string::npos);
-        const Settings loaded = LoadSettings(path, AppCaption, Settings{});
-        EXPECT_EQ(loaded.chunk, code);
-        EXPECT_EQ(loaded.chunkSize, code == ChunkCustom ? 2000 : 1440);
-    }
+namespace {
+
+class EveryChunkCode : public testing::TestWithParam<int> {};
+
+std::string ChunkCodeName(const testing::TestParamInfo<int>& info) {
+    return "Chunk" + std::to_string(info.param);
 }
+
+} // namespace
+
+TEST_P(EveryChunkCode, SurvivesASaveAndLoad) {
+    const int code = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("TolvarApps.ini");
+    Settings s;
+    s.chunk = code;
+    s.chunkSize = code == ChunkCustom ? 2000 : PresetKB(code);
+    SaveSettings(path, AppCaption, s, true);
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("Chunk=" + std::to_string(code) + NL), std::string::npos);
+    EXPECT_EQ(text.find("ChunkSize="), code == ChunkCustom ? text.find("ChunkSize=2000" + NL) : std::string::npos);
+    const Settings loaded = LoadSettings(path, AppCaption, Settings{});
+    EXPECT_EQ(loaded.chunk, code);
+    EXPECT_EQ(loaded.chunkSize, code == ChunkCustom ? 2000 : 1440);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, EveryChunkCode, testing::Range(int{Chunk1440}, int{ChunkCustom} + 1), ChunkCodeName);
 
 TEST(Settings, EveryFieldSurvivesASaveAndLoad) {
     TempDir dir;
@@ -608,51 +613,54 @@ TEST(Settings, UnwritableFileRaisesUnableToWrite) {
     TempDir dir;
     WriteFile(dir.file("plain"), "x");
     const std::string path = dir.file("plain") + "/TolvarApps.ini";
-    EXPECT_EQ(ErrorText([&] { SaveSettings(path, AppCaption, Settings{}, true); }), "Unable to write to " + path);
+    EXPECT_EQ(ErrorOf([&] { SaveSettings(path, AppCaption, Settings{}, true); }), "Unable to write to " + path);
 }
 
-TEST(Settings, FileNameRules) {
-    struct Case {
-        const char* windir;
-        const char* xdg;
-        const char* home;
-        bool windows;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {"C:\\WINDOWS", nullptr, nullptr, true, "C:\\WINDOWS\\TolvarApps.ini"},
-        {"C:\\WINDOWS\\", nullptr, nullptr, true, "C:\\WINDOWS\\TolvarApps.ini"},
-        {nullptr, nullptr, nullptr, true, "\\TolvarApps.ini"},
-        {"", nullptr, nullptr, true, "\\TolvarApps.ini"},
-        {nullptr, "/xdg", "/home/u", true, "\\TolvarApps.ini"},
-        {"/srv/win", "/xdg", "/home/u", false, "/srv/win/TolvarApps.ini"},
-        {"/srv/win/", nullptr, nullptr, false, "/srv/win/TolvarApps.ini"},
-        {nullptr, "/xdg", "/home/u", false, "/xdg/TolvarApps.ini"},
-        {"", "/xdg", "/home/u", false, "/xdg/TolvarApps.ini"},
-        {nullptr, "", "/home/u", false, "/home/u/.config/TolvarApps.ini"},
-        {nullptr, nullptr, "/home/u", false, "/home/u/.config/TolvarApps.ini"},
-        {nullptr, nullptr, nullptr, false, "TolvarApps.ini"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
-        EXPECT_EQ(SettingsFileNameFrom(c.windir, c.xdg, c.home, c.windows), c.expected);
-    }
+namespace {
+
+// Where the settings file is, from windir, XDG_CONFIG_HOME and HOME (nullptr:
+// not set), under the Windows rules and the others.
+struct FileNameRule {
+    const char* what;
+    const char* windir;
+    const char* xdg;
+    const char* home;
+    bool windows;
+    std::string expected;
+};
+
+const FileNameRule FileNameRules[] = {
+    {"windows: windir", "C:\\WINDOWS", nullptr, nullptr, true, "C:\\WINDOWS\\TolvarApps.ini"},
+    {"windows: windir with a backslash", "C:\\WINDOWS\\", nullptr, nullptr, true, "C:\\WINDOWS\\TolvarApps.ini"},
+    {"windows: nothing set", nullptr, nullptr, nullptr, true, "\\TolvarApps.ini"},
+    {"windows: windir empty", "", nullptr, nullptr, true, "\\TolvarApps.ini"},
+    {"windows: only the others set", nullptr, "/xdg", "/home/u", true, "\\TolvarApps.ini"},
+    {"windir first", "/srv/win", "/xdg", "/home/u", false, "/srv/win/TolvarApps.ini"},
+    {"windir with a slash", "/srv/win/", nullptr, nullptr, false, "/srv/win/TolvarApps.ini"},
+    {"xdg", nullptr, "/xdg", "/home/u", false, "/xdg/TolvarApps.ini"},
+    {"windir empty, xdg", "", "/xdg", "/home/u", false, "/xdg/TolvarApps.ini"},
+    {"xdg empty, home", nullptr, "", "/home/u", false, "/home/u/.config/TolvarApps.ini"},
+    {"home", nullptr, nullptr, "/home/u", false, "/home/u/.config/TolvarApps.ini"},
+    {"nothing set", nullptr, nullptr, nullptr, false, "TolvarApps.ini"},
+};
+
+class SettingsFileName : public testing::TestWithParam<FileNameRule> {};
+
+} // namespace
+
+TEST_P(SettingsFileName, Rules) {
+    const FileNameRule& c = GetParam();
+    EXPECT_EQ(SettingsFileNameFrom(c.windir, c.xdg, c.home, c.windows), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsFileName, testing::ValuesIn(FileNameRules), NameByWhat());
 
 #ifndef _WIN32
 TEST(Settings, DefaultFileNameFromTheEnvironment) {
-    struct Saved {
-        const char* name;
-        std::optional<std::string> value;
-    };
-    std::vector<Saved> saved;
-    for (const char* name : {"windir", "XDG_CONFIG_HOME", "HOME"}) {
-        const char* v = std::getenv(name);
-        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
-    }
-    unsetenv("windir");
-    setenv("XDG_CONFIG_HOME", "/cfg", 1);
-    setenv("HOME", "/home/u", 1);
+    // Each variable gets its old value back at the end, whatever happens between.
+    ScopedEnv windir("windir", nullptr);
+    ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");
+    ScopedEnv home("HOME", "/home/u");
     EXPECT_EQ(DefaultSettingsFileName(), "/cfg/TolvarApps.ini");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(DefaultSettingsFileName(), "/home/u/.config/TolvarApps.ini");
@@ -661,11 +669,5 @@ TEST(Settings, DefaultFileNameFromTheEnvironment) {
     EXPECT_EQ(fallback.substr(fallback.size() - 23), "/.config/TolvarApps.ini");
     setenv("windir", "/srv/win", 1);
     EXPECT_EQ(DefaultSettingsFileName(), "/srv/win/TolvarApps.ini");
-    for (const auto& s : saved) {
-        if (s.value)
-            setenv(s.name, s.value->c_str(), 1);
-        else
-            unsetenv(s.name);
-    }
 }
 #endif

@@ -1,4 +1,5 @@
 #include "BatchScript.h"
+#include "CaseNames.h"
 #include "Error.h"
 #include "JoinEngine.h"
 #include "SplitEngine.h"
@@ -13,34 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes chunks `name`.<suffix> with the given sizes and returns their joined content.
-std::string MakeSeries(const TempDir& dir, const std::string& name, const std::vector<std::string>& suffixes,
-                       const std::vector<std::size_t>& sizes) {
-    std::string all;
-    for (std::size_t i = 0; i < suffixes.size(); ++i) {
-        const auto data = Pattern(sizes[i], static_cast<unsigned>(i + 7));
-        WriteFile(dir.file(name + "." + suffixes[i]), data);
-        all += data;
-    }
-    return all;
-}
-
 JoinRequest Request(const TempDir& dir, const std::string& firstChunk, bool deleteChunks = false) {
     return {dir.file(firstChunk), dir.file("out"), deleteChunks};
-}
-
-std::vector<int> Percents(const RecordingHost& host, const std::string& prefix) {
-    std::vector<int> out;
-    for (const auto& s : host.statusesStartingWith(prefix))
-        out.push_back(std::stoi(s.substr(s.find('(') + 1)));
-    return out;
-}
-
-bool HasTemporaryFile(const fs::path& folder) {
-    for (const auto& name : ListFolder(folder))
-        if (name.find(".tmp") != std::string::npos)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -53,17 +28,17 @@ TEST(JoinFiles, BlockPercentagesOfOneChunk) {
     };
     for (const auto& c : {Case{4096, {0, 50, 100}, "4"}, Case{3000, {0, 68, 100}, "3"}}) {
         TempDir dir;
-        MakeSeries(dir, "d.zip", {"001", "002"}, {c.size, 10});
+        MakeSeries(dir.path(), "d.zip", {c.size, 10});
         RecordingHost host;
         JoinFiles(Request(dir, "d.zip.001"), host);
-        EXPECT_EQ(Percents(host, "Joining file #1 ("), c.percents) << c.size;
+        EXPECT_EQ(host.percentsOf("Joining file #1 ("), c.percents) << c.size;
         EXPECT_EQ(host.statusesStartingWith("Joining file #1 (").front(), "Joining file #1 (0% of " + c.kb + " KB)...");
     }
 }
 
 TEST(JoinFiles, JoinsThreeChunksAndReportsTheSize) {
     TempDir dir;
-    const auto all = MakeSeries(dir, "data.zip", {"001", "002", "003"}, {706 * 1024, 706 * 1024, 28 * 1024});
+    const auto all = MakeSeries(dir.path(), "data.zip", {706 * 1024, 706 * 1024, 28 * 1024});
     RecordingHost host;
     const auto result = JoinFiles(Request(dir, "data.zip.001"), host);
     EXPECT_EQ(result.outcome, RunOutcome::Completed);
@@ -76,39 +51,43 @@ TEST(JoinFiles, JoinsThreeChunksAndReportsTheSize) {
     EXPECT_EQ(ListFolder(dir.file("out")), std::vector<std::string>{"data.zip"});
 }
 
-TEST(JoinFiles, SeriesRules) {
-    struct Case {
-        std::vector<std::string> present;
-        std::string picked;
-        std::string output;
-        std::size_t joined; // how many of `present` from the front are joined
-    };
-    const Case cases[] = {
-        {{"000", "001", "002"}, "m.avi.000", "m.avi", 3},
-        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, "m.avi.1", "m.avi", 10},
-        {{"001", "002", "003", "004", "005"}, "m.avi.005", "m.avi", 5}, // the picked number is not used
-        {{"001", "002", "004"}, "m.avi.001", "m.avi", 2},               // a gap ends the series
-    };
-    for (const auto& c : cases) {
-        TempDir dir;
-        std::vector<std::size_t> sizes(c.present.size(), 3000);
-        const auto all = MakeSeries(dir, "m.avi", c.present, sizes);
-        RecordingHost host;
-        const auto result = JoinFiles(Request(dir, c.picked), host);
-        EXPECT_EQ(result.chunks, static_cast<std::int64_t>(c.joined)) << c.picked;
-        EXPECT_EQ(ReadFile(dir.file("out/" + c.output)), all.substr(0, 3000 * c.joined)) << c.picked;
-    }
+namespace {
+
+// Which chunks a join takes, from the chunks present and the one picked.
+struct SeriesRule {
+    const char* what;
+    std::vector<std::string> present;
+    std::string picked;
+    std::string output;
+    std::size_t joined; // how many of `present` from the front are joined
+};
+
+const SeriesRule SeriesRules[] = {
+    {"numbering from zero", {"000", "001", "002"}, "m.avi.000", "m.avi", 3},
+    {"plain numbers", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, "m.avi.1", "m.avi", 10},
+    {"the picked number is not used", {"001", "002", "003", "004", "005"}, "m.avi.005", "m.avi", 5},
+    {"a gap ends the series", {"001", "002", "004"}, "m.avi.001", "m.avi", 2},
+};
+
+class JoinSeries : public testing::TestWithParam<SeriesRule> {};
+
+} // namespace
+
+TEST_P(JoinSeries, JoinsTheChunksOfTheSeries) {
+    const SeriesRule& c = GetParam();
+    TempDir dir;
+    const auto all = MakeSeries(dir.path(), "m.avi", std::vector<std::size_t>(c.present.size(), 3000), c.present);
+    RecordingHost host;
+    const auto result = JoinFiles(Request(dir, c.picked), host);
+    EXPECT_EQ(result.chunks, static_cast<std::int64_t>(c.joined));
+    EXPECT_EQ(ReadFile(dir.file("out/" + c.output)), all.substr(0, 3000 * c.joined));
 }
+
+INSTANTIATE_TEST_SUITE_P(JoinFiles, JoinSeries, testing::ValuesIn(SeriesRules), NameByWhat());
 
 TEST(JoinFiles, ThousandChunksGoOnWithFourDigits) {
     TempDir dir;
-    std::vector<std::string> suffixes;
-    for (int k = 1; k <= 1001; ++k) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%.3d", k);
-        suffixes.push_back(buf);
-    }
-    const auto all = MakeSeries(dir, "x", suffixes, std::vector<std::size_t>(1001, 3));
+    const auto all = MakeSeries(dir.path(), "x", std::vector<std::size_t>(1001, 3)); // x.001 to x.1001
     RecordingHost host;
     EXPECT_EQ(JoinFiles(Request(dir, "x.001"), host).chunks, 1001);
     EXPECT_EQ(ReadFile(dir.file("out/x")), all);
@@ -116,7 +95,7 @@ TEST(JoinFiles, ThousandChunksGoOnWithFourDigits) {
 
 TEST(JoinFiles, DeletesExactlyTheJoinedChunks) {
     TempDir dir;
-    MakeSeries(dir, "d", {"001", "002", "004"}, {10, 10, 10});
+    MakeSeries(dir.path(), "d", {10, 10, 10}, {"001", "002", "004"});
     RecordingHost host;
     JoinFiles(Request(dir, "d.001", true), host);
     EXPECT_FALSE(fs::exists(dir.file("d.001")));
@@ -125,53 +104,64 @@ TEST(JoinFiles, DeletesExactlyTheJoinedChunks) {
     EXPECT_EQ(fs::file_size(dir.file("out/d")), 20u);
 }
 
-TEST(JoinFiles, OutcomesThatKeepAnExistingOutputUntouched) {
-    // One chunk (aborted), no chunk at all (not found), cancel in chunk 3:
-    // the file already at the output path stays, the chunks stay, no temporary file is left.
-    struct Case {
-        std::vector<std::string> present;
-        int cancelAtCall; // 0: never
-        RunOutcome outcome;
-        std::string message;
-    };
-    const Case cases[] = {
-        {{"001"}, 0, RunOutcome::Aborted, "Only found 1 chunk file. Joining process is aborted."},
-        {{"002"}, 0, RunOutcome::NotFound, "not found. Joining process is aborted."},
-        {{"001", "002", "003"}, 2 * 5 + 2, RunOutcome::Cancelled, "Joining process was cancelled."},
-    };
-    for (const auto& c : cases) {
-        for (bool existing : {false, true}) {
-            TempDir dir;
-            MakeSeries(dir, "d", c.present, std::vector<std::size_t>(c.present.size(), 5000));
-            fs::create_directory(dir.file("out"));
-            if (existing)
-                WriteFile(dir.file("out/d"), "the original");
-            RecordingHost host;
-            int calls = 0;
-            host.onProcessEvents = [&](RecordingHost& h) {
-                if (++calls == c.cancelAtCall)
-                    h.cancel = true;
-            };
-            const auto result = JoinFiles(Request(dir, "d." + c.present.front(), true), host);
-            EXPECT_EQ(result.outcome, c.outcome);
-            ASSERT_EQ(host.messages.size(), 1u);
-            EXPECT_NE(host.messages[0].text.find(c.message), std::string::npos) << host.messages[0].text;
-            EXPECT_EQ(host.messages[0].caption, "Error");
-            EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
-            if (existing)
-                EXPECT_EQ(ReadFile(dir.file("out/d")), "the original");
-            else
-                EXPECT_FALSE(fs::exists(dir.file("out/d")));
-            for (const auto& s : c.present)
-                EXPECT_TRUE(fs::exists(dir.file("d." + s)));
-            EXPECT_FALSE(HasTemporaryFile(dir.file("out")));
-        }
-    }
+namespace {
+
+// One chunk (aborted), no chunk at all (not found), cancel in chunk 3: the
+// file already at the output path stays, the chunks stay, no temporary file
+// is left.
+struct KeepingOutcome {
+    const char* what;
+    std::vector<std::string> present;
+    int cancelAtCall; // 0: never
+    RunOutcome outcome;
+    std::string message;
+};
+
+const KeepingOutcome KeepingOutcomes[] = {
+    {"aborted", {"001"}, 0, RunOutcome::Aborted, "Only found 1 chunk file. Joining process is aborted."},
+    {"not found", {"002"}, 0, RunOutcome::NotFound, "not found. Joining process is aborted."},
+    {"cancelled", {"001", "002", "003"}, 2 * 5 + 2, RunOutcome::Cancelled, "Joining process was cancelled."},
+};
+
+// Each outcome with and without a file at the output path before.
+class OutcomesThatKeepAnExistingOutput : public testing::TestWithParam<std::tuple<KeepingOutcome, bool>> {};
+
+std::string KeepingOutcomeName(const testing::TestParamInfo<std::tuple<KeepingOutcome, bool>>& info) {
+    return CaseName(std::get<0>(info.param).what) + (std::get<1>(info.param) ? "OverAFile" : "");
 }
+
+} // namespace
+
+TEST_P(OutcomesThatKeepAnExistingOutput, LeaveItUntouched) {
+    const auto& [c, existing] = GetParam();
+    TempDir dir;
+    MakeSeries(dir.path(), "d", std::vector<std::size_t>(c.present.size(), 5000), c.present);
+    fs::create_directory(dir.file("out"));
+    if (existing)
+        WriteFile(dir.file("out/d"), "the original");
+    RecordingHost host;
+    host.onProcessEvents = AtCall(c.cancelAtCall, [&] { host.cancel = true; });
+    const auto result = JoinFiles(Request(dir, "d." + c.present.front(), true), host);
+    EXPECT_EQ(result.outcome, c.outcome);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(c.message), std::string::npos) << host.messages[0].text;
+    EXPECT_EQ(host.messages[0].caption, "Error");
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
+    if (existing)
+        EXPECT_EQ(ReadFile(dir.file("out/d")), "the original");
+    else
+        EXPECT_FALSE(fs::exists(dir.file("out/d")));
+    for (const auto& s : c.present)
+        EXPECT_TRUE(fs::exists(dir.file("d." + s)));
+    EXPECT_FALSE(HasTemporaryFile(dir.file("out")));
+}
+
+INSTANTIATE_TEST_SUITE_P(JoinFiles, OutcomesThatKeepAnExistingOutput,
+                         testing::Combine(testing::ValuesIn(KeepingOutcomes), testing::Bool()), KeepingOutcomeName);
 
 TEST(JoinFiles, SuccessReplacesAnExistingOutput) {
     TempDir dir;
-    const auto all = MakeSeries(dir, "d", {"001", "002"}, {100, 100});
+    const auto all = MakeSeries(dir.path(), "d", {100, 100});
     fs::create_directory(dir.file("out"));
     WriteFile(dir.file("out/d"), "an older, longer file than the joined one......................"
                                  "........................................................................"
@@ -181,48 +171,58 @@ TEST(JoinFiles, SuccessReplacesAnExistingOutput) {
     EXPECT_EQ(ReadFile(dir.file("out/d")), all);
 }
 
-TEST(JoinFiles, ErrorsInTheFirstAndInALaterChunk) {
-    // A named pipe exists as a file but cannot be read as a chunk.
-    struct Case {
-        std::size_t failingChunk; // 1-based
-        bool existing;
-        std::string expectedOutput; // "" = no file at the output path
-    };
-    const std::string chunk1 = Pattern(3000, 7);
-    const Case cases[] = {
-        {1, false, ""},            // error in the first chunk: nothing is kept
-        {2, false, chunk1},        // later chunk, no file before: the partial output is kept
-        {2, true, "the original"}, // later chunk, a file before: it stays as it was
-    };
-    for (const auto& c : cases) {
-        TempDir dir;
-        for (std::size_t k = 1; k <= 3; ++k) {
-            const auto path = dir.file("d.00" + std::to_string(k));
-            if (k == c.failingChunk)
-                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-            else
-                WriteFile(path, Pattern(3000, static_cast<unsigned>(k + 6)));
-        }
-        fs::create_directory(dir.file("out"));
-        if (c.existing)
-            WriteFile(dir.file("out/d"), "the original");
-        RecordingHost host;
-        EXPECT_THROW(JoinFiles(Request(dir, "d.001", true), host), Error);
-        if (c.expectedOutput.empty())
-            EXPECT_FALSE(fs::exists(dir.file("out/d")));
-        else
-            EXPECT_EQ(ReadFile(dir.file("out/d")), c.expectedOutput);
-        EXPECT_FALSE(HasTemporaryFile(dir.file("out")));
-        EXPECT_TRUE(fs::exists(dir.file("d.001")));
-        EXPECT_TRUE(host.messages.empty());
+namespace {
+
+// A named pipe exists as a file but cannot be read as a chunk.
+enum class Kept { Nothing, FirstChunk, TheOriginal };
+
+struct ChunkError {
+    const char* what;
+    std::size_t failingChunk; // 1-based
+    bool existing;
+    Kept output; // what the output path holds afterwards
+};
+
+const ChunkError ChunkErrors[] = {
+    {"first chunk", 1, false, Kept::Nothing},                 // nothing is kept
+    {"later chunk", 2, false, Kept::FirstChunk},              // no file before: the partial output is kept
+    {"later chunk, over a file", 2, true, Kept::TheOriginal}, // a file before: it stays as it was
+};
+
+class ErrorsInAChunk : public testing::TestWithParam<ChunkError> {};
+
+} // namespace
+
+TEST_P(ErrorsInAChunk, KeepEveryChunkAndNoTemporaryFile) {
+    const ChunkError& c = GetParam();
+    TempDir dir;
+    const auto all = MakeSeries(dir.path(), "d", {3000, 3000, 3000});
+    const auto failing = dir.file("d.00" + std::to_string(c.failingChunk));
+    fs::remove(failing);
+    ASSERT_EQ(::mkfifo(failing.c_str(), 0600), 0);
+    fs::create_directory(dir.file("out"));
+    if (c.existing)
+        WriteFile(dir.file("out/d"), "the original");
+    RecordingHost host;
+    EXPECT_THROW(JoinFiles(Request(dir, "d.001", true), host), Error);
+    switch (c.output) {
+    case Kept::Nothing: EXPECT_FALSE(fs::exists(dir.file("out/d"))); break;
+    case Kept::FirstChunk: EXPECT_EQ(ReadFile(dir.file("out/d")), all.substr(0, 3000)); break;
+    case Kept::TheOriginal: EXPECT_EQ(ReadFile(dir.file("out/d")), "the original"); break;
     }
+    EXPECT_FALSE(HasTemporaryFile(dir.file("out")));
+    EXPECT_TRUE(fs::exists(dir.file("d.001")));
+    EXPECT_TRUE(host.messages.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(JoinFiles, ErrorsInAChunk, testing::ValuesIn(ChunkErrors), NameByWhat());
 
 TEST(JoinFiles, FloppyPromptsIncludingTheOneAfterTheLastChunk) {
     for (auto lastAnswer : {MessageAnswer::Ok, MessageAnswer::Cancel}) {
+        SCOPED_TRACE(lastAnswer == MessageAnswer::Ok ? "OK at the last prompt" : "Cancel at the last prompt");
         TempDir dir;
         fs::create_directory(dir.file("a:"));
-        const auto all = MakeSeries(dir, "a:/x.zip", {"001", "002"}, {100, 100});
+        const auto all = MakeSeries(dir.path(), "a:/x.zip", {100, 100});
         const auto cwd = fs::current_path();
         fs::current_path(dir.path());
         RecordingHost host;

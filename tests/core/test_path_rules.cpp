@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "ChunkNames.h"
 #include "PathRules.h"
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 using namespace tolvar;
+using tolvar::test::NameByWhat;
 
 namespace {
 
@@ -218,32 +220,46 @@ TEST(ChunkNames, FormatChunkNumber) {
     EXPECT_EQ(FormatChunkNumber(70000, false), "70000");
 }
 
-TEST(ChunkNames, SeriesChosenByTheFirstChunksExtension) {
-    struct SeriesCase {
-        std::string first;
-        bool padded;
-        std::int64_t firstNumber;
-        std::vector<std::string> names; // the first names tried
-    };
-    const std::vector<SeriesCase> cases = {
-        {"movie.avi.000", true, 0, {"movie.avi.000", "movie.avi.001", "movie.avi.002"}},
-        {"movie.avi.1", false, 1, {"movie.avi.1", "movie.avi.2"}},
-        {"movie.avi", true, 1, {"movie.001", "movie.002"}},
-        {"D:\\in\\bigfile.zip.005", true, 1, {"D:\\in\\bigfile.zip.001"}},
-        {"bigfile.zip.2", true, 1, {"bigfile.zip.001"}},
-        {"bigfile.zip.001", true, 1, {"bigfile.zip.001", "bigfile.zip.002"}},
-        {"C:\\old.dir\\file", true, 1, {"C:\\old.dir\\file.001"}},
-        {"noext", true, 1, {"noext.001"}},
-        {"movie.avi.01", true, 1, {"movie.avi.001"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.first);
-        const ChunkSeries series = ChunkSeries::of(win, c.first);
-        EXPECT_EQ(series.padded, c.padded);
-        EXPECT_EQ(series.firstNumber, c.firstNumber);
-        for (std::size_t i = 0; i < c.names.size(); ++i)
-            EXPECT_EQ(series.nameOf(win, series.firstNumber + static_cast<std::int64_t>(i)), c.names[i]);
-    }
+namespace {
+
+// The series a picked chunk names under the Windows rules.
+struct SeriesCase {
+    const char* what;
+    std::string first;
+    bool padded;
+    std::int64_t firstNumber;
+    std::vector<std::string> names; // the first names tried
+};
+
+const SeriesCase SeriesCases[] = {
+    {"padded from zero", "movie.avi.000", true, 0, {"movie.avi.000", "movie.avi.001", "movie.avi.002"}},
+    {"plain from one", "movie.avi.1", false, 1, {"movie.avi.1", "movie.avi.2"}},
+    {"not a number", "movie.avi", true, 1, {"movie.001", "movie.002"}},
+    {"a later padded chunk", "D:\\in\\bigfile.zip.005", true, 1, {"D:\\in\\bigfile.zip.001"}},
+    {"a later plain chunk", "bigfile.zip.2", true, 1, {"bigfile.zip.001"}},
+    {"the first padded chunk", "bigfile.zip.001", true, 1, {"bigfile.zip.001", "bigfile.zip.002"}},
+    {"a dot in a folder name", "C:\\old.dir\\file", true, 1, {"C:\\old.dir\\file.001"}},
+    {"no extension", "noext", true, 1, {"noext.001"}},
+    {"two digits", "movie.avi.01", true, 1, {"movie.avi.001"}},
+};
+
+class SeriesChosenByTheFirstChunksExtension : public testing::TestWithParam<SeriesCase> {};
+
+} // namespace
+
+TEST_P(SeriesChosenByTheFirstChunksExtension, NamesTheSeries) {
+    const SeriesCase& c = GetParam();
+    const ChunkSeries series = ChunkSeries::of(win, c.first);
+    EXPECT_EQ(series.padded, c.padded);
+    EXPECT_EQ(series.firstNumber, c.firstNumber);
+    for (std::size_t i = 0; i < c.names.size(); ++i)
+        EXPECT_EQ(series.nameOf(win, series.firstNumber + static_cast<std::int64_t>(i)), c.names[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChunkNames, SeriesChosenByTheFirstChunksExtension, testing::ValuesIn(SeriesCases),
+                         NameByWhat());
+
+TEST(ChunkNames, NumbersPast999GoOnInTheSeriesStyle) {
     EXPECT_EQ(ChunkSeries::of(win, "movie.avi.1").nameOf(win, 1000), "movie.avi.1000");
     EXPECT_EQ(ChunkSeries::of(win, "movie.avi.001").nameOf(win, 1000), "movie.avi.1000");
 }

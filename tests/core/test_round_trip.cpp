@@ -11,28 +11,41 @@ using namespace tolvar;
 using namespace tolvar::test;
 namespace fs = std::filesystem;
 
-TEST(RoundTrip, SplitThenJoinGivesTheSourceBack) {
-    const std::size_t sizes[] = {1, 1023, 1024, 1025, 2047, 2048, 2049, 32767, 32768, 32769, 65536, 65537, 300000};
-    for (bool padded : {true, false}) {
-        for (auto size : sizes) {
-            TempDir dir;
-            const auto data = Pattern(size, static_cast<unsigned>(size));
-            WriteFile(dir.file("src.dat"), data);
-            RecordingHost splitHost;
-            SplitFile({dir.file("src.dat"), dir.file("chunks"), 32, padded, false}, splitHost);
-            RecordingHost joinHost;
-            const std::string first = dir.file(padded ? "chunks/src.dat.001" : "chunks/src.dat.1");
-            const auto result = JoinFiles({first, dir.file("joined"), false}, joinHost);
-            const std::int64_t expectedChunks = static_cast<std::int64_t>((size + 32767) / 32768);
-            if (expectedChunks == 1) {
-                EXPECT_EQ(result.outcome, RunOutcome::Aborted) << size; // one chunk is no series
-                continue;
-            }
-            EXPECT_EQ(result.chunks, expectedChunks) << size;
-            EXPECT_EQ(ReadFile(dir.file("joined/src.dat")), data) << size << (padded ? " padded" : " plain");
-        }
-    }
+namespace {
+
+// Sizes around 1 KiB, 2 KiB and the 32 KiB chunk, and a few chunks' worth.
+const std::size_t RoundTripSizes[] = {1, 1023, 1024, 1025, 2047, 2048, 2049, 32767, 32768, 32769, 65536, 65537, 300000};
+
+// Each size split into chunks numbered with zeros (padded) and without.
+class SplitThenJoin : public testing::TestWithParam<std::tuple<bool, std::size_t>> {};
+
+std::string SplitThenJoinName(const testing::TestParamInfo<std::tuple<bool, std::size_t>>& info) {
+    return (std::get<0>(info.param) ? "Padded" : "Plain") + std::to_string(std::get<1>(info.param));
 }
+
+} // namespace
+
+TEST_P(SplitThenJoin, GivesTheSourceBack) {
+    const auto [padded, size] = GetParam();
+    TempDir dir;
+    const auto data = Pattern(size, static_cast<unsigned>(size));
+    WriteFile(dir.file("src.dat"), data);
+    RecordingHost splitHost;
+    SplitFile(SplitOf(dir.file("src.dat"), dir.file("chunks"), {.padded = padded}), splitHost);
+    RecordingHost joinHost;
+    const std::string first = dir.file(padded ? "chunks/src.dat.001" : "chunks/src.dat.1");
+    const auto result = JoinFiles({first, dir.file("joined"), false}, joinHost);
+    const std::int64_t expectedChunks = static_cast<std::int64_t>((size + 32767) / 32768);
+    if (expectedChunks == 1) {
+        EXPECT_EQ(result.outcome, RunOutcome::Aborted); // one chunk is no series
+        return;
+    }
+    EXPECT_EQ(result.chunks, expectedChunks);
+    EXPECT_EQ(ReadFile(dir.file("joined/src.dat")), data);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrip, SplitThenJoin, testing::Combine(testing::Bool(), testing::ValuesIn(RoundTripSizes)),
+                         SplitThenJoinName);
 
 TEST(RoundTrip, JoinsASeriesMadeByCoreutilsSplit) {
     if (std::system("split --version >/dev/null 2>&1") != 0)
@@ -57,7 +70,7 @@ TEST(RoundTrip, FilesBeyond2GiBKeepTheirSizes) {
     WriteFile(source, "head");
     fs::resize_file(source, size);
     RecordingHost host;
-    auto result = SplitFile({source, dir.file("c"), 28800, true, false}, host);
+    auto result = SplitFile(SplitOf(source, dir.file("c"), {.chunkKB = 28800}), host);
     const std::uint64_t chunk = 28800ull * 1024;
     EXPECT_EQ(result.chunks, static_cast<std::int64_t>((size + chunk - 1) / chunk));
     EXPECT_EQ(result.totalBytes, static_cast<std::int64_t>(size));
@@ -70,15 +83,6 @@ TEST(RoundTrip, FilesBeyond2GiBKeepTheirSizes) {
     EXPECT_NE(joinHost.messages.back().text.find("from 73 files in size 2,097,157 KB."), std::string::npos)
         << joinHost.messages.back().text;
 }
-
-namespace {
-
-std::int64_t StoredBytes(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
-}
-
-} // namespace
 
 TEST(RoundTrip, SparseSourcesKeepTheirBytesAndTheirHoles) {
     // Data islands at odd places between holes, one source ending in data and
@@ -107,7 +111,7 @@ TEST(RoundTrip, SparseSourcesKeepTheirBytesAndTheirHoles) {
         }
         const auto data = ReadFile(source);
         RecordingHost splitHost;
-        const auto split = SplitFile({source, dir.file("c"), 64, true, false}, splitHost);
+        const auto split = SplitFile(SplitOf(source, dir.file("c"), {.chunkKB = 64}), splitHost);
         EXPECT_EQ(split.chunks, 49);
         EXPECT_EQ(fs::file_size(dir.file("c/disk.img.048")), static_cast<std::uintmax_t>(64 * 1024));
         EXPECT_EQ(fs::file_size(dir.file("c/disk.img.049")), 7u);

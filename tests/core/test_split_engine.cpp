@@ -1,4 +1,5 @@
 #include "BatchScript.h"
+#include "CaseNames.h"
 #include "Error.h"
 #include "JoinEngine.h"
 #include "SplitEngine.h"
@@ -14,20 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A split of the test folder's big.bin into its folder out.
 SplitRequest Request(const TempDir& dir, std::int64_t chunkKB = 32, bool padded = true) {
-    SplitRequest r;
-    r.source = dir.file("big.bin");
-    r.destFolder = dir.file("out");
-    r.chunkKB = chunkKB;
-    r.padded = padded;
-    return r;
-}
-
-std::vector<int> BlockPercents(const RecordingHost& host) {
-    std::vector<int> out;
-    for (const auto& s : host.statusesStartingWith("Creating file #1 ("))
-        out.push_back(std::stoi(s.substr(s.find('(') + 1)));
-    return out;
+    return SplitOf(dir.file("big.bin"), dir.file("out"), {.chunkKB = chunkKB, .padded = padded});
 }
 
 } // namespace
@@ -39,7 +29,7 @@ TEST(SplitFile, ReportsEveryBlockOfA2500ByteSource) {
     const auto result = SplitFile(Request(dir), host);
 
     EXPECT_EQ(result.outcome, RunOutcome::Completed);
-    EXPECT_EQ(BlockPercents(host), (std::vector<int>{0, 40, 81, 100}));
+    EXPECT_EQ(host.percentsOf("Creating file #1 ("), (std::vector<int>{0, 40, 81, 100}));
     EXPECT_EQ(host.statuses.front(), "Creating file #1...");
     EXPECT_EQ(host.statuses[1], "Creating file #1 (0% of 2 KB)...");
     EXPECT_EQ(host.statuses.back(), "Done");
@@ -52,34 +42,44 @@ TEST(SplitFile, ReportsEveryBlockOfA2500ByteSource) {
     EXPECT_EQ(host.processCount, 4 + 1);
 }
 
-TEST(SplitFile, ChunkCountsAtTheChunkBoundary) {
-    struct Case {
-        std::size_t size;
-        std::vector<std::size_t> chunks;
-    };
-    const Case cases[] = {
-        {0, {0}},                // an empty source makes one empty chunk
-        {65536, {32768, 32768}}, // no third, empty chunk
-        {65537, {32768, 32768, 1}},
-        {32767, {32767}},
-    };
-    for (const auto& c : cases) {
-        TempDir dir;
-        WriteFile(dir.file("big.bin"), Pattern(c.size));
-        RecordingHost host;
-        const auto result = SplitFile(Request(dir), host);
-        ASSERT_EQ(result.chunks, static_cast<std::int64_t>(c.chunks.size())) << c.size;
-        std::vector<std::string> expectedNames;
-        for (std::size_t k = 0; k < c.chunks.size(); ++k) {
-            const auto name = "big.bin.00" + std::to_string(k + 1);
-            expectedNames.push_back(name);
-            EXPECT_EQ(fs::file_size(dir.file("out/" + name)), c.chunks[k]) << c.size;
-        }
-        EXPECT_EQ(ListFolder(dir.file("out")), expectedNames) << c.size;
-        EXPECT_EQ(host.messages.back().text, "Splitting process is completed.\rFile is splitted into " +
-                                                 std::to_string(c.chunks.size()) + " files.");
+namespace {
+
+struct Boundary {
+    const char* what;
+    std::size_t size;
+    std::vector<std::size_t> chunks;
+};
+
+const Boundary Boundaries[] = {
+    {"empty source makes one empty chunk", 0, {0}},
+    {"exactly two chunks, no third empty one", 65536, {32768, 32768}},
+    {"one byte more", 65537, {32768, 32768, 1}},
+    {"one byte less than a chunk", 32767, {32767}},
+};
+
+class ChunkCountsAtTheChunkBoundary : public testing::TestWithParam<Boundary> {};
+
+} // namespace
+
+TEST_P(ChunkCountsAtTheChunkBoundary, ChunksAndTheirSizes) {
+    const Boundary& c = GetParam();
+    TempDir dir;
+    WriteFile(dir.file("big.bin"), Pattern(c.size));
+    RecordingHost host;
+    const auto result = SplitFile(Request(dir), host);
+    ASSERT_EQ(result.chunks, static_cast<std::int64_t>(c.chunks.size()));
+    std::vector<std::string> expectedNames;
+    for (std::size_t k = 0; k < c.chunks.size(); ++k) {
+        const auto name = "big.bin.00" + std::to_string(k + 1);
+        expectedNames.push_back(name);
+        EXPECT_EQ(fs::file_size(dir.file("out/" + name)), c.chunks[k]) << name;
     }
+    EXPECT_EQ(ListFolder(dir.file("out")), expectedNames);
+    EXPECT_EQ(host.messages.back().text,
+              "Splitting process is completed.\rFile is splitted into " + std::to_string(c.chunks.size()) + " files.");
 }
+
+INSTANTIATE_TEST_SUITE_P(SplitFile, ChunkCountsAtTheChunkBoundary, testing::ValuesIn(Boundaries), NameByWhat());
 
 TEST(SplitFile, EmptySourceShowsZeroPercent) {
     TempDir dir;
@@ -118,12 +118,8 @@ TEST(SplitFile, CancelInChunkThreeRemovesEveryChunk) {
     TempDir dir;
     WriteFile(dir.file("big.bin"), Pattern(5 * 32768));
     RecordingHost host;
-    int blocks = 0;
-    host.onProcessEvents = [&](RecordingHost& h) {
-        // 32 blocks and one chunk-end call per chunk: block 5 of chunk 3
-        if (++blocks == 2 * 33 + 5)
-            h.cancel = true;
-    };
+    // 32 blocks and one chunk-end call per chunk: block 5 of chunk 3
+    host.onProcessEvents = AtCall(2 * 33 + 5, [&] { host.cancel = true; });
     const auto result = SplitFile(Request(dir), host);
     EXPECT_EQ(result.outcome, RunOutcome::Cancelled);
     EXPECT_TRUE(ListFolder(dir.file("out")).empty());
@@ -163,12 +159,7 @@ TEST(SplitFile, FloppyPromptsBeforeEveryChunkAndCancelAtDiskThree) {
 TEST(SplitFile, UnreadableSourceFailsBeforeAnythingIsCreated) {
     TempDir dir;
     RecordingHost host;
-    try {
-        SplitFile(Request(dir), host);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "TProgressBar property out of range");
-    }
+    EXPECT_EQ(ErrorOf([&] { SplitFile(Request(dir), host); }), "TProgressBar property out of range");
     EXPECT_FALSE(fs::exists(dir.file("out")));
     EXPECT_TRUE(host.messages.empty());
 }
@@ -180,12 +171,9 @@ TEST(SplitFile, RefusesMoreThan65535ChunksBeforeCreatingAnything) {
     WriteFile(source.string(), "");
     fs::resize_file(source, 65535ull * 32768 + 1);
     RecordingHost host;
-    try {
-        SplitFile(Request(dir), host);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find("65536 files"), std::string::npos) << e.what();
-    }
+    const auto error = ErrorOf([&] { SplitFile(Request(dir), host); });
+    ASSERT_TRUE(error) << "no error";
+    EXPECT_NE(error->find("65536 files"), std::string::npos) << *error;
     EXPECT_FALSE(fs::exists(dir.file("out")));
 }
 
@@ -196,12 +184,7 @@ TEST(SplitFile, WriteErrorKeepsChunksAndShowsNoMessage) {
     auto request = Request(dir);
     request.destFolder = dir.file("blocker/out");
     RecordingHost host;
-    try {
-        SplitFile(request, host);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Invalid filename"); // ENOTDIR
-    }
+    EXPECT_EQ(ErrorOf([&] { SplitFile(request, host); }), "Invalid filename"); // ENOTDIR
     EXPECT_TRUE(host.messages.empty());
 }
 

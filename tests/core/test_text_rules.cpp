@@ -1,3 +1,5 @@
+#include "CaseNames.h"
+#include "ScopedEnv.h"
 #include "TestSupport.h"
 #include "TextRules.h"
 
@@ -17,30 +19,46 @@
 #include <vector>
 
 using namespace tolvar;
+using tolvar::test::ScopedEnv;
 using tolvar::test::TempDir;
+using tolvar::test::TextCaseName;
 
-TEST(FormatKB, RoundsHalfAwayFromZeroWithSeparators) {
-    struct Case {
-        std::int64_t bytes;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {1413 * 1024, "1,413"},
-        {512, "1"},
-        {511, "0"},
-        {0, "0"},
-        {1000000, "977"},
-        {10000000, "9,766"},
-        {1536, "2"},
-        {2560, "3"}, // 2.5 KB: away from zero, not to even
-        {28800 * 1024, "28,800"},
-        {std::int64_t{1024} * 1000000, "1,000,000"},
-        {std::int64_t{5} << 40, "5,368,709,120"}, // 5 TiB, far beyond 32 bits
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(FormatKB(c.bytes, ","), c.expected);
-    }
+namespace {
+
+struct KBCase {
+    std::int64_t bytes;
+    const char* expected;
+};
+
+const KBCase KBCases[] = {
+    {1413 * 1024, "1,413"},
+    {512, "1"},
+    {511, "0"},
+    {0, "0"},
+    {1000000, "977"},
+    {10000000, "9,766"},
+    {1536, "2"},
+    {2560, "3"}, // 2.5 KB: away from zero, not to even
+    {28800 * 1024, "28,800"},
+    {std::int64_t{1024} * 1000000, "1,000,000"},
+    {std::int64_t{5} << 40, "5,368,709,120"}, // 5 TiB, far beyond 32 bits
+};
+
+class FormatKBOf : public testing::TestWithParam<KBCase> {};
+
+std::string KBCaseName(const testing::TestParamInfo<KBCase>& info) {
+    return std::to_string(info.param.bytes) + "Bytes";
+}
+
+} // namespace
+
+TEST_P(FormatKBOf, RoundsHalfAwayFromZeroWithSeparators) {
+    EXPECT_EQ(FormatKB(GetParam().bytes, ","), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(FormatKB, FormatKBOf, testing::ValuesIn(KBCases), KBCaseName);
+
+TEST(FormatKB, OtherSeparators) {
     EXPECT_EQ(FormatKB(10000000, "."), "9.766");
     EXPECT_EQ(FormatKB(10000000, ""), "9766");
     EXPECT_EQ(FormatKB(std::int64_t{1024} * 1234567, "\xE2\x80\xAF"), "1\xE2\x80\xAF"
@@ -68,63 +86,77 @@ TEST(GroupDigits, Whole64BitRange) {
     EXPECT_EQ(GroupDigits(INT64_MIN, ","), "-9,223,372,036,854,775,808");
 }
 
-TEST(ParseWholeNumber, Syntax) {
-    struct Case {
-        const char* text;
-        std::optional<std::int32_t> expected;
-    };
-    const std::vector<Case> cases = {
-        {"12", 12},
-        {" 12", 12},
-        {"   1440", 1440},
-        {"+5", 5},
-        {"-5", -5},
-        {"$1F", 31},
-        {"$1f", 31},
-        {"0x20", 32},
-        {"0X20", 32},
-        {"x20", 32},
-        {"X20", 32},
-        {"-$10", -16},
-        {" -0x10", -16},
-        {"007", 7},
-        {"0", 0},
-        {"-0", 0},
-        {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN},
-        {"$7FFFFFFF", 2147483647},
-        {"-$80000000", INT32_MIN},
-        {"00000000000000000000000000005", 5},
-        {"12a", std::nullopt},
-        {"", std::nullopt},
-        {" ", std::nullopt},
-        {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        {"$80000000", std::nullopt},
-        {"$FFFFFFFF", std::nullopt},
-        {"0x", std::nullopt},
-        {"$", std::nullopt},
-        {"x", std::nullopt},
-        {"+", std::nullopt},
-        {"-", std::nullopt},
-        {"12 ", std::nullopt},
-        {"1 2", std::nullopt},
-        {"- 5", std::nullopt},
-        {"+-5", std::nullopt},
-        {"1,440", std::nullopt},
-        {"1.5", std::nullopt},
-        {"\t12", std::nullopt}, // only spaces count as leading blanks
-        {"$G", std::nullopt},
-        {"0x0x1", std::nullopt},
-        {"1e3", std::nullopt},
-        {"abc", std::nullopt},
-        {"yes", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("\"") + c.text + "\"");
-        EXPECT_EQ(ParseWholeNumber(c.text), c.expected);
-    }
+namespace {
+
+struct NumberText {
+    const char* text;
+    std::optional<std::int32_t> expected;
+};
+
+const NumberText NumberTexts[] = {
+    {"12", 12},
+    {" 12", 12},
+    {"   1440", 1440},
+    {"+5", 5},
+    {"-5", -5},
+    {"$1F", 31},
+    {"$1f", 31},
+    {"0x20", 32},
+    {"0X20", 32},
+    {"x20", 32},
+    {"X20", 32},
+    {"-$10", -16},
+    {" -0x10", -16},
+    {"007", 7},
+    {"0", 0},
+    {"-0", 0},
+    {"2147483647", 2147483647},
+    {"-2147483648", INT32_MIN},
+    {"$7FFFFFFF", 2147483647},
+    {"-$80000000", INT32_MIN},
+    {"00000000000000000000000000005", 5},
+    {"12a", std::nullopt},
+    {"", std::nullopt},
+    {" ", std::nullopt},
+    {"2147483648", std::nullopt},
+    {"-2147483649", std::nullopt},
+    {"99999999999999999999", std::nullopt},
+    {"$80000000", std::nullopt},
+    {"$FFFFFFFF", std::nullopt},
+    {"0x", std::nullopt},
+    {"$", std::nullopt},
+    {"x", std::nullopt},
+    {"+", std::nullopt},
+    {"-", std::nullopt},
+    {"12 ", std::nullopt},
+    {"1 2", std::nullopt},
+    {"- 5", std::nullopt},
+    {"+-5", std::nullopt},
+    {"1,440", std::nullopt},
+    {"1.5", std::nullopt},
+    {"\t12", std::nullopt}, // only spaces count as leading blanks
+    {"$G", std::nullopt},
+    {"0x0x1", std::nullopt},
+    {"1e3", std::nullopt},
+    {"abc", std::nullopt},
+    {"yes", std::nullopt},
+};
+
+class ParseWholeNumberOf : public testing::TestWithParam<NumberText> {};
+
+std::string NumberTextName(const testing::TestParamInfo<NumberText>& info) {
+    return TextCaseName(info.param.text);
+}
+
+} // namespace
+
+TEST_P(ParseWholeNumberOf, Syntax) {
+    EXPECT_EQ(ParseWholeNumber(GetParam().text), GetParam().expected) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(ParseWholeNumber, ParseWholeNumberOf, testing::ValuesIn(NumberTexts), NumberTextName);
+
+TEST(ParseWholeNumber, TextWithANulIsNoNumber) {
     EXPECT_EQ(ParseWholeNumber(std::string("1\0", 2)), std::nullopt);
 }
 
@@ -143,28 +175,6 @@ TEST(RemoveSeparators, EveryOccurrence) {
 
 #ifndef _WIN32
 namespace {
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            saved_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (saved_)
-            setenv(name_.c_str(), saved_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> saved_;
-};
 
 // glibc's newlocale does not free its copy of LOCPATH; with a leak checker
 // running, allocations made while one of these lives are not reported.
