@@ -8,29 +8,16 @@ a small tmpfs and are skipped, saying why, when not run as root.
 """
 
 import os
-import random
-import re
 import signal
 import subprocess
 import unittest
-from pathlib import Path
 
 import cli_support
-from cli_support import BINARY
-
-
-
-def content(size, seed=3):
-    return random.Random(seed).randbytes(size)
+from cli_support import content
 
 
 class FaultTest(cli_support.Workspace):
     folder_prefix = "tolvar-faults-"
-
-    def run_cli(self, *args):
-        return subprocess.run(
-            [BINARY, *map(str, args)], cwd=self.dir, stdin=subprocess.DEVNULL, capture_output=True, timeout=240
-        )
 
     def mount_tmpfs(self, name, options):
         """A small file system at self.dir/name, unmounted after the test."""
@@ -46,16 +33,6 @@ class FaultTest(cli_support.Workspace):
 
     def make_readonly(self, folder):
         subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
-
-    def make_file(self, path, data):
-        path = self.dir / path
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-        return path
-
-    @staticmethod
-    def names(folder):
-        return sorted(p.name for p in Path(folder).iterdir())
 
     def assert_failed(self, result, pattern):
         """Exit status 1, nothing on standard output, and one error line that matches `pattern`."""

@@ -8,11 +8,9 @@ LC_ALL=C, whose thousands separator is ",". Run one group with
 
 import os
 import pty
-import random
 import signal
 import subprocess
 import unittest
-from pathlib import Path
 
 import cli_support
 from cli_support import BINARY
@@ -27,37 +25,15 @@ def kb_text(size):
     return f"{(2 * size + 1024) // 2048:,}"
 
 
-def content(size, seed=7):
-    return random.Random(seed * 1000003 + size).randbytes(size)
-
-
 class Workspace(cli_support.Workspace):
     folder_prefix = "tolvar-cli-"
-
-    def make_file(self, name, size, seed=7):
-        path = self.dir / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(content(size, seed))
-        return path
-
-    def run_cli(self, *args, cwd=None, stdin_text=None):
-        return subprocess.run(
-            [BINARY, *map(str, args)],
-            cwd=cwd or self.dir,
-            input=stdin_text if stdin_text is not None else "",
-            capture_output=True,
-            text=True,
-            timeout=240,
-        )
+    text_output = True
 
     def assert_run(self, result, status, stdout="", stderr=""):
         self.assertEqual(
             (result.returncode, result.stdout, result.stderr), (status, stdout, stderr), f"args: {result.args}"
         )
 
-    @staticmethod
-    def names(folder):
-        return sorted(p.name for p in Path(folder).iterdir())
 
 
 class SplitTests(Workspace):
@@ -339,8 +315,6 @@ class CancelTests(Workspace):
     """A signal as the Cancel button. Each run lasts a second or more (tens of thousands of
     chunks, or sparse chunks whose every block still passes the progress loop), so a signal sent
     as soon as the run's first file appears, or its first chunk is open, lands mid-run."""
-
-    text_output = True
 
     def test_signal_mid_split_removes_every_chunk(self):
         # 65,534 chunks of 32 KiB, just below the most a series can hold
