@@ -1,4 +1,5 @@
 #include "ChunkSize.h"
+#include "CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,10 @@ struct SizeCase {
 
 class ChunkSizeText : public testing::TestWithParam<SizeCase> {};
 
+std::string SizeCaseName(const testing::TestParamInfo<SizeCase>& info) {
+    return tolvar::test::TextCaseName(info.param.text);
+}
+
 TEST_P(ChunkSizeText, GivesKiBOrNothing) {
     const SizeCase& c = GetParam();
     EXPECT_EQ(ParseChunkSizeKB(c.text), c.kb) << '"' << c.text << '"';
@@ -33,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"", std::nullopt}, SizeCase{"K", std::nullopt}, SizeCase{"1.5M", std::nullopt},
                     SizeCase{"-64", std::nullopt}, SizeCase{"0G", std::nullopt}, SizeCase{"64KB", std::nullopt},
                     SizeCase{"64 ", std::nullopt}, SizeCase{"1,413", std::nullopt},
-                    SizeCase{"3000000000", std::nullopt}, SizeCase{"abc", std::nullopt}));
+                    SizeCase{"3000000000", std::nullopt}, SizeCase{"abc", std::nullopt}),
+    SizeCaseName);
 
 TEST(ChunkSizePreset, NamesTheFloppySizes) {
     EXPECT_EQ(PresetChunkKB("1.44"), 1413);

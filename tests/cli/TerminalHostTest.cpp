@@ -1,5 +1,6 @@
 #include "TerminalHost.h"
 
+#include "CaseNames.h"
 #include "Error.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,10 @@ struct PromptCase {
 
 class FloppyPrompt : public testing::TestWithParam<PromptCase> {};
 
+std::string PromptCaseName(const testing::TestParamInfo<PromptCase>& info) {
+    return tolvar::test::TextCaseName(info.param.input);
+}
+
 TEST_P(FloppyPrompt, EnterAloneIsOk) {
     Terminal terminal(GetParam().input);
     EXPECT_EQ(terminal.ask(), GetParam().answer) << '"' << GetParam().input << '"';
@@ -73,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, FloppyPrompt,
                                          PromptCase{" \n", MessageAnswer::Cancel},
                                          PromptCase{"ok\n", MessageAnswer::Cancel},
                                          PromptCase{"", MessageAnswer::Cancel}, // end of input
-                                         PromptCase{"no line end", MessageAnswer::Cancel}));
+                                         PromptCase{"no line end", MessageAnswer::Cancel}),
+                         PromptCaseName);
 
 TEST(FloppyPromptSeries, EachPromptReadsOneLine) {
     Terminal terminal("\nnext please\n\n");

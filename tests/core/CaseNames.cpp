@@ -18,6 +18,8 @@ std::string WordFor(char c) {
     switch (c) {
     case ' ': return "Space";
     case '\t': return "Tab";
+    case '\n': return "Newline";
+    case '\r': return "Return";
     case '$': return "Dollar";
     case '+': return "Plus";
     case '-': return "Minus";

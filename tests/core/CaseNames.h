@@ -15,7 +15,7 @@ std::string CaseName(std::string_view what);
 
 // The name of a row that is a raw text: ASCII letters and digits stay as they
 // are, other characters become words ("$1F" gives "Dollar1F", " -5" gives
-// "SpaceMinus5", "" gives "Empty").
+// "SpaceMinus5", "y\n" gives "yNewline", "" gives "Empty").
 std::string TextCaseName(std::string_view text);
 
 // Names the rows of a TEST_P table by their `what` field.
