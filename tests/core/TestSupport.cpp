@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace tolvar::test {
@@ -34,7 +35,12 @@ SplitRequest SplitOf(const std::string& source, const std::string& destFolder, S
     r.chunkKB = options.chunkKB;
     r.padded = options.padded;
     r.createBatch = options.batch;
+    r.createChecksum = options.checksum;
     return r;
+}
+
+bool HasProgram(const std::string& program) {
+    return std::system((program + " --version >/dev/null 2>&1").c_str()) == 0;
 }
 
 bool StartsWith(const std::string& text, const std::string& head) {

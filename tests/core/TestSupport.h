@@ -76,13 +76,18 @@ template <class F> std::optional<std::string> ErrorOf(F&& run) {
 }
 
 // How a test's split differs from the usual one: 32 KiB chunks numbered with
-// zeros, no batch script.
+// zeros, no batch script, no checksum file.
 struct SplitOptions {
     std::int64_t chunkKB = 32;
     bool padded = true;
     bool batch = false;
+    bool checksum = false;
 };
 SplitRequest SplitOf(const std::string& source, const std::string& destFolder, SplitOptions options = {});
+
+// Is `program` installed, answering --version? Tests that compare with a
+// standard tool skip without it.
+bool HasProgram(const std::string& program);
 
 bool StartsWith(const std::string& text, const std::string& head);
 // `lines`, each followed by `lineEnd`.

@@ -1,5 +1,6 @@
 // A series that proves itself: the split's checksum file, the join's checks
 // against it (and against a commander-style .crc file), and verify.
+#include "CaseNames.h"
 #include "ChecksumFile.h"
 #include "Digest.h"
 #include "Error.h"
@@ -39,32 +40,20 @@ struct CheckedSeries {
 CheckedSeries MakeCheckedSeries(const TempDir& dir) {
     CheckedSeries series{Pattern(4 * 32768 + 10000, 5), dir.path() / "chunks"};
     WriteFile(dir.file("big.bin"), series.source);
-    SplitRequest request;
-    request.source = dir.file("big.bin");
-    request.destFolder = series.folder.string();
-    request.chunkKB = 32;
-    request.createChecksum = true;
     RecordingHost host;
-    SplitFile(request, host);
+    SplitFile(SplitOf(dir.file("big.bin"), series.folder.string(), {.checksum = true}), host);
     return series;
 }
 
 std::optional<std::string> JoinError(const JoinRequest& request, RecordingHost& host) {
-    try {
-        JoinFiles(request, host);
-    } catch (const Error& error) {
-        return std::string(error.what());
-    }
-    return std::nullopt;
-}
-
-bool HaveSha256sum() {
-    return std::system("sha256sum --version >/dev/null 2>&1") == 0;
+    return ErrorOf([&] { JoinFiles(request, host); });
 }
 
 } // namespace
 
 // --- The checksum file's lines ----------------------------------------------
+
+namespace {
 
 struct LineCase {
     const char* what;
@@ -74,6 +63,8 @@ struct LineCase {
 };
 
 class ChecksumLineFormat : public testing::TestWithParam<LineCase> {};
+
+} // namespace
 
 TEST_P(ChecksumLineFormat, IsWrittenAsSha256sumWritesItAndReadBack) {
     const LineCase& c = GetParam();
@@ -89,11 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ChecksumLineFormat,
                                          LineCase{"backslash", "a\\b.zip", "a\\\\b.zip", true},
                                          LineCase{"line feed", "two\nlines", "two\\nlines", true},
                                          LineCase{"carriage return", "cr\rhere", "cr\\rhere", true}),
-                         [](const testing::TestParamInfo<LineCase>& info) {
-                             std::string name = info.param.what;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
+                         NameByWhat());
 
 TEST(ChecksumLineParse, TakesWhatSha256sumTakesAndNothingElse) {
     const std::string hex(64, 'c');
@@ -152,39 +139,46 @@ TEST(SplitChecksum, ListsEveryChunkThenTheWholeFile) {
     EXPECT_EQ(ReadFile(series.checksumFile()), expected);
 }
 
-TEST(SplitChecksum, Sha256sumAcceptsItForOddNames) {
-    if (!HaveSha256sum())
+namespace {
+
+struct OddName {
+    const char* what;
+    const char* name;
+};
+
+const OddName OddNames[] = {
+    {"plain", "plain.bin"},           {"blank", "with blank.bin"},       {"percent", "100%.bin"},
+    {"backslash", "back\\slash.bin"}, {"line break", "line\nbreak.bin"},
+};
+
+class Sha256sumAcceptsTheSplitsFile : public testing::TestWithParam<OddName> {};
+
+} // namespace
+
+TEST_P(Sha256sumAcceptsTheSplitsFile, ForOddNames) {
+    if (!HasProgram("sha256sum"))
         GTEST_SKIP() << "sha256sum is not installed";
-    for (const char* name : {"plain.bin", "with blank.bin", "100%.bin", "back\\slash.bin", "line\nbreak.bin"}) {
-        SCOPED_TRACE(name);
-        TempDir dir;
-        WriteFile(dir.file(name), Pattern(70000, 9));
-        SplitRequest request;
-        request.source = dir.file(name);
-        request.destFolder = dir.file("out");
-        request.chunkKB = 32;
-        request.createChecksum = true;
-        RecordingHost host;
-        SplitFile(request, host);
-        const std::string check = "cd '" + dir.file("out") + "' && sha256sum --quiet -c ";
-        EXPECT_EQ(std::system((check + "--ignore-missing *.sha256").c_str()), 0) << "the chunks";
-        fs::copy_file(dir.file(name), dir.path() / "out" / name);
-        EXPECT_EQ(std::system((check + "*.sha256").c_str()), 0) << "everything, after a join into that folder";
-    }
+    const char* name = GetParam().name;
+    TempDir dir;
+    WriteFile(dir.file(name), Pattern(70000, 9));
+    RecordingHost host;
+    SplitFile(SplitOf(dir.file(name), dir.file("out"), {.checksum = true}), host);
+    const std::string check = "cd '" + dir.file("out") + "' && sha256sum --quiet -c ";
+    EXPECT_EQ(std::system((check + "--ignore-missing *.sha256").c_str()), 0) << "the chunks";
+    fs::copy_file(dir.file(name), dir.path() / "out" / name);
+    EXPECT_EQ(std::system((check + "*.sha256").c_str()), 0) << "everything, after a join into that folder";
 }
+
+INSTANTIATE_TEST_SUITE_P(SplitChecksum, Sha256sumAcceptsTheSplitsFile, testing::ValuesIn(OddNames), NameByWhat());
 
 TEST(SplitChecksum, CancelledOrFailedSplitLeavesNoneNotEvenAnOlderOne) {
     TempDir dir;
     WriteFile(dir.file("big.bin"), Pattern(100000));
     fs::create_directory(dir.file("out"));
     WriteFile(dir.file("out/big.bin.sha256"), "an older one\n");
-    SplitRequest request;
-    request.source = dir.file("big.bin");
-    request.destFolder = dir.file("out");
-    request.chunkKB = 32;
-    request.createChecksum = true;
+    auto request = SplitOf(dir.file("big.bin"), dir.file("out"), {.checksum = true});
     RecordingHost cancelling;
-    cancelling.onProcessEvents = [](RecordingHost& h) { h.cancel = h.processCount == 40; };
+    cancelling.onProcessEvents = AtCall(40, [&] { cancelling.cancel = true; });
     EXPECT_EQ(SplitFile(request, cancelling).outcome, RunOutcome::Cancelled);
     EXPECT_TRUE(ListFolder(dir.file("out")).empty());
 
@@ -198,6 +192,8 @@ TEST(SplitChecksum, CancelledOrFailedSplitLeavesNoneNotEvenAnOlderOne) {
 
 // --- The join checks against it -----------------------------------------------
 
+namespace {
+
 struct JoinCheckCase {
     const char* what;
     std::function<void(const CheckedSeries&)> damage;
@@ -205,6 +201,8 @@ struct JoinCheckCase {
 };
 
 class JoinChecks : public testing::TestWithParam<JoinCheckCase> {};
+
+} // namespace
 
 // Whatever is wrong, the output path keeps its older file and no chunk is
 // deleted, although delete is on.
@@ -236,7 +234,7 @@ TEST_P(JoinChecks, NameTheBadChunkAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Damage, JoinChecks,
     testing::Values(
-        JoinCheckCase{"byte_changed_in_chunk_3",
+        JoinCheckCase{"byte changed in chunk 3",
                       [](const CheckedSeries& s) {
                           std::fstream f(s.chunk(3), std::ios::in | std::ios::out | std::ios::binary);
                           f.seekp(100);
@@ -246,16 +244,16 @@ INSTANTIATE_TEST_SUITE_P(
                           return "Chunk file \"" + s.chunk(3) + "\" does not match its checksum in \"" +
                                  s.checksumFile() + "\".";
                       }},
-        JoinCheckCase{"chunk_3_cut_short", [](const CheckedSeries& s) { fs::resize_file(s.chunk(3), 1000); },
+        JoinCheckCase{"chunk 3 cut short", [](const CheckedSeries& s) { fs::resize_file(s.chunk(3), 1000); },
                       [](const CheckedSeries& s) {
                           return "Chunk file \"" + s.chunk(3) + "\" does not match its checksum in \"" +
                                  s.checksumFile() + "\".";
                       }},
-        JoinCheckCase{"listed_chunk_4_missing", [](const CheckedSeries& s) { fs::remove(s.chunk(4)); },
+        JoinCheckCase{"listed chunk 4 missing", [](const CheckedSeries& s) { fs::remove(s.chunk(4)); },
                       [](const CheckedSeries& s) {
                           return "Chunk file \"" + s.chunk(4) + "\" listed in \"" + s.checksumFile() + "\" is missing.";
                       }},
-        JoinCheckCase{"broken_line",
+        JoinCheckCase{"broken line",
                       [](const CheckedSeries& s) {
                           auto text = ReadFile(s.checksumFile());
                           text.insert(text.find('\n') + 1, "not a checksum\n");
@@ -265,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return "The checksum file \"" + s.checksumFile() +
                                  "\" cannot be used: line 2 is not a SHA-256 checksum line.";
                       }},
-        JoinCheckCase{"names_of_another_series",
+        JoinCheckCase{"names of another series",
                       [](const CheckedSeries& s) {
                           auto text = ReadFile(s.checksumFile());
                           text.replace(text.find("big.bin.002"), 11, "other.bin.002");
@@ -276,16 +274,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\" cannot be used: it lists \"other.bin.002\" where chunk \"big.bin.002\" of this "
                                  "series should come.";
                       }},
-        JoinCheckCase{"stale_chunk_6_after_the_series",
+        JoinCheckCase{"stale chunk 6 after the series",
                       [](const CheckedSeries& s) { WriteFile((s.folder / "big.bin.006").string(), "stale"); },
                       {}},
-        JoinCheckCase{"whole_file_line_only_and_wrong",
+        JoinCheckCase{"whole file line only and wrong",
                       [](const CheckedSeries& s) { WriteFile(s.checksumFile(), std::string(64, '0') + "  big.bin\n"); },
                       [](const CheckedSeries& s) {
                           return "The joined file \"" + s.folder.parent_path().string() +
                                  "/out/big.bin\" does not match its checksum in \"" + s.checksumFile() + "\".";
                       }}),
-    [](const testing::TestParamInfo<JoinCheckCase>& info) { return std::string(info.param.what); });
+    NameByWhat());
 
 TEST(JoinChecks, SuccessSaysWhatWasChecked) {
     TempDir dir;

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, SplitThenJoin, testing::Combine(testing::Boo
                          SplitThenJoinName);
 
 TEST(RoundTrip, JoinsASeriesMadeByCoreutilsSplit) {
-    if (std::system("split --version >/dev/null 2>&1") != 0)
+    if (!HasProgram("split"))
         GTEST_SKIP() << "coreutils split is not installed";
     TempDir dir;
     const auto data = Pattern(100000, 3);
