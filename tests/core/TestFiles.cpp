@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -59,6 +61,7 @@ std::vector<std::string> ListFolder(const fs::path& folder) {
 
 std::string MakeSeries(const fs::path& folder, const std::string& name, const std::vector<std::size_t>& sizes,
                        const std::vector<std::string>& suffixes) {
+    fs::create_directories(folder);
     std::string all;
     for (std::size_t k = 1; k <= sizes.size(); ++k) {
         char number[16];
@@ -104,6 +107,12 @@ bool HasTemporaryFile(const fs::path& folder) {
 std::int64_t StoredBytes(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
 }
 
 } // namespace tolvar::test

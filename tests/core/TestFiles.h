@@ -29,8 +29,8 @@ std::string ReadFile(const std::string& path);
 std::vector<std::string> ListFolder(const std::filesystem::path& folder);
 
 // Writes the chunks `name`.001, `name`.002, ... (or `name`.<suffix> for each
-// of `suffixes`) with the given sizes into `folder`, and returns all their
-// bytes in that order. The k-th chunk holds Pattern(size, 100 + k), so no two
+// of `suffixes`) with the given sizes into `folder`, made where missing, and
+// returns all their bytes in that order. The k-th chunk holds Pattern(size, 100 + k), so no two
 // chunks, and no chunk and a source made with Pattern's first seeds, agree.
 std::string MakeSeries(const std::filesystem::path& folder, const std::string& name,
                        const std::vector<std::size_t>& sizes, const std::vector<std::string>& suffixes = {});
@@ -52,5 +52,7 @@ bool HasTemporaryFile(const std::filesystem::path& folder);
 // The bytes a file takes on disk (its blocks), which holes do not add to;
 // -1 where it cannot be read.
 std::int64_t StoredBytes(const std::string& path);
+// A file's permission bits (07777 at most); fails the test where it cannot be read.
+unsigned ModeOf(const std::string& path);
 
 } // namespace tolvar::test

@@ -244,9 +244,7 @@ TEST(IniFile, SaveKeepsTheFilesPermissions) {
     IniFile ini = ReadSettingsFile(path);
     ini.writeString("S", "k", "w");
     WriteSettingsFile(path, ini);
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ModeOf(path), 0640u);
 }
 
 TEST(IniFile, SaveWritesThroughASymbolicLink) {

@@ -1,6 +1,7 @@
 // The ways a user's data could be lost that the engines close: files written
 // where nobody sees them, links that lead back to the data, a second run on
 // the same series, inputs that misstate their size, and a late Cancel.
+#include "CaseNames.h"
 #include "Error.h"
 #include "FileIO.h"
 #include "JoinEngine.h"
@@ -22,41 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Naming = ReplacementFile::Naming;
-
-std::optional<std::string> ErrorFrom(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const Error& error) {
-        return std::string(error.what());
-    }
-    return std::nullopt;
-}
-
-unsigned ModeOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
-
-SplitRequest SplitRequestFor(const std::string& source, const std::string& dest, std::int64_t chunkKB = 32) {
-    SplitRequest request;
-    request.source = source;
-    request.destFolder = dest;
-    request.chunkKB = chunkKB;
-    return request;
-}
-
-// chunks name.001 ... in `folder`, 5,000 bytes each; returns their bytes.
-std::string MakeChunks(const fs::path& folder, const std::string& name, int count) {
-    fs::create_directories(folder);
-    std::string all;
-    for (int k = 1; k <= count; ++k) {
-        const std::string data = Pattern(5000, static_cast<unsigned>(k));
-        WriteFile((folder / (name + ".00" + std::to_string(k))).string(), data);
-        all += data;
-    }
-    return all;
-}
 
 std::string NamingName(const testing::TestParamInfo<Naming>& info) {
     return info.param == Naming::UnnamedWherePossible ? "Unnamed" : "TemporaryName";
@@ -141,47 +107,58 @@ INSTANTIATE_TEST_SUITE_P(BothWays, Replacement, testing::Values(Naming::UnnamedW
 
 // --- Links that lead back to the data ---------------------------------------
 
-TEST(WriteOverTheSource, ASplitIntoItsOwnSourceIsRefusedBeforeAnythingIsMade) {
-    for (const bool symbolic : {true, false}) {
-        SCOPED_TRACE(symbolic ? "symlink" : "hard link");
-        TempDir dir;
-        const std::string source = Pattern(100000);
-        fs::create_directories(dir.path() / "a");
-        fs::create_directories(dir.path() / "b");
-        WriteFile(dir.file("a/x"), source);
+namespace {
+
+// A link that leads back to the data: a symbolic one or a second hard link.
+class WriteOverTheSource : public testing::TestWithParam<bool> {
+protected:
+    static void link(const fs::path& target, const fs::path& at, bool symbolic) {
         if (symbolic)
-            fs::create_symlink("../a/x", dir.path() / "b" / "x.002");
+            fs::create_symlink(fs::relative(target, at.parent_path()), at);
         else
-            fs::create_hard_link(dir.path() / "a" / "x", dir.path() / "b" / "x.002");
-        RecordingHost host;
-        EXPECT_EQ(ErrorFrom([&] { SplitFile(SplitRequestFor(dir.file("a/x"), dir.file("b")), host); }),
-                  "\"" + dir.file("b/x.002") + "\" is the file to split, \"" + dir.file("a/x") +
-                      "\", itself: the split would write over it.");
-        EXPECT_EQ(ReadFile(dir.file("a/x")), source);
-        EXPECT_EQ(ListFolder(dir.path() / "b"), std::vector<std::string>{"x.002"});
+            fs::create_hard_link(target, at);
     }
+};
+
+std::string LinkName(const testing::TestParamInfo<bool>& info) {
+    return info.param ? "Symlink" : "HardLink";
 }
 
-TEST(WriteOverTheSource, AJoinIntoALinkToItsOwnChunkIsRefused) {
-    for (const bool symbolic : {true, false}) {
-        SCOPED_TRACE(symbolic ? "symlink" : "hard link");
-        TempDir dir;
-        const std::string all = MakeChunks(dir.path() / "c", "d", 3);
-        fs::create_directories(dir.path() / "out");
-        if (symbolic)
-            fs::create_symlink("../c/d.002", dir.path() / "out" / "d");
-        else
-            fs::create_hard_link(dir.path() / "c" / "d.002", dir.path() / "out" / "d");
-        RecordingHost host;
-        EXPECT_EQ(ErrorFrom([&] {
-                      JoinFiles({dir.file("c/d.001"), dir.file("out"), true}, host);
-                  }),
-                  "The joined file \"" + dir.file("out/d") + "\" would replace its own chunk \"" + dir.file("c/d.002") +
-                      "\".");
-        EXPECT_EQ(ReadFile(dir.file("c/d.001")) + ReadFile(dir.file("c/d.002")) + ReadFile(dir.file("c/d.003")), all);
-        EXPECT_EQ(fs::is_symlink(dir.path() / "out" / "d"), symbolic);
-    }
+} // namespace
+
+TEST_P(WriteOverTheSource, ASplitIntoItsOwnSourceIsRefusedBeforeAnythingIsMade) {
+    const bool symbolic = GetParam();
+    TempDir dir;
+    const std::string source = Pattern(100000);
+    fs::create_directories(dir.path() / "a");
+    fs::create_directories(dir.path() / "b");
+    WriteFile(dir.file("a/x"), source);
+    link(dir.path() / "a" / "x", dir.path() / "b" / "x.002", symbolic);
+    RecordingHost host;
+    EXPECT_EQ(ErrorOf([&] { SplitFile(SplitOf(dir.file("a/x"), dir.file("b")), host); }),
+              "\"" + dir.file("b/x.002") + "\" is the file to split, \"" + dir.file("a/x") +
+                  "\", itself: the split would write over it.");
+    EXPECT_EQ(ReadFile(dir.file("a/x")), source);
+    EXPECT_EQ(ListFolder(dir.path() / "b"), std::vector<std::string>{"x.002"});
 }
+
+TEST_P(WriteOverTheSource, AJoinIntoALinkToItsOwnChunkIsRefused) {
+    const bool symbolic = GetParam();
+    TempDir dir;
+    const std::string all = MakeSeries(dir.path() / "c", "d", {5000, 5000, 5000});
+    fs::create_directories(dir.path() / "out");
+    link(dir.path() / "c" / "d.002", dir.path() / "out" / "d", symbolic);
+    RecordingHost host;
+    EXPECT_EQ(ErrorOf([&] {
+                  JoinFiles({dir.file("c/d.001"), dir.file("out"), true}, host);
+              }),
+              "The joined file \"" + dir.file("out/d") + "\" would replace its own chunk \"" + dir.file("c/d.002") +
+                  "\".");
+    EXPECT_EQ(ReadFile(dir.file("c/d.001")) + ReadFile(dir.file("c/d.002")) + ReadFile(dir.file("c/d.003")), all);
+    EXPECT_EQ(fs::is_symlink(dir.path() / "out" / "d"), symbolic);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, WriteOverTheSource, testing::Bool(), LinkName);
 
 // --- An older series under the same name -------------------------------------
 
@@ -189,13 +166,13 @@ TEST(StaleChunks, AShorterSplitRemovesTheOlderSeriesContinuation) {
     TempDir dir;
     WriteFile(dir.file("x.bin"), Pattern(5 * 32768, 1));
     RecordingHost first;
-    SplitFile(SplitRequestFor(dir.file("x.bin"), dir.file("out")), first);
+    SplitFile(SplitOf(dir.file("x.bin"), dir.file("out")), first);
     WriteFile(dir.file("out/x.bin.7"), "a plain-style chunk of another series");
     WriteFile(dir.file("out/x.bin.009"), "after a gap: no longer part of any series");
     const std::string shorter = Pattern(3 * 32768 - 5, 2);
     WriteFile(dir.file("x.bin"), shorter);
     RecordingHost second;
-    SplitFile(SplitRequestFor(dir.file("x.bin"), dir.file("out")), second);
+    SplitFile(SplitOf(dir.file("x.bin"), dir.file("out")), second);
     EXPECT_EQ(ListFolder(dir.file("out")),
               (std::vector<std::string>{"x.bin.001", "x.bin.002", "x.bin.003", "x.bin.009", "x.bin.7"}));
     RecordingHost join;
@@ -213,7 +190,7 @@ TEST(OneRunPerSeries, ASecondRunOnASeriesInUseIsRefusedAndTouchesNothing) {
     for (const Case c : {Case{"join during a join", false}, Case{"split during a join", true}}) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const std::string all = MakeChunks(dir.path() / "c", "d", 3);
+        const std::string all = MakeSeries(dir.path() / "c", "d", {5000, 5000, 5000});
         WriteFile(dir.file("d"), Pattern(70000, 4)); // a file whose split would rewrite the series
         std::optional<std::string> secondError;
         RecordingHost first;
@@ -221,9 +198,9 @@ TEST(OneRunPerSeries, ASecondRunOnASeriesInUseIsRefusedAndTouchesNothing) {
             if (host.processCount != 4) // the first run is in chunk 2
                 return;
             RecordingHost second;
-            secondError = ErrorFrom([&] {
+            secondError = ErrorOf([&] {
                 if (c.secondIsSplit)
-                    SplitFile(SplitRequestFor(dir.file("d"), dir.file("c")), second);
+                    SplitFile(SplitOf(dir.file("d"), dir.file("c")), second);
                 else
                     JoinFiles({dir.file("c/d.001"), dir.file("out2"), true}, second);
             });
@@ -239,28 +216,44 @@ TEST(OneRunPerSeries, ASecondRunOnASeriesInUseIsRefusedAndTouchesNothing) {
 
 // --- Inputs whose size misstates their content ------------------------------
 
-TEST(MisstatedSize, ASourceEndsWhereItsDataEnds) {
-    // /proc files say 0 bytes and hold some; /sys files say 4096 and hold a few.
-    for (const char* path : {"/proc/self/status", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
-        SCOPED_TRACE(path);
-        if (!fs::exists(path))
-            continue;
-        TempDir dir;
-        RecordingHost host;
-        const RunResult result = SplitFile(SplitRequestFor(path, dir.file("out")), host);
-        const auto chunks = ListFolder(dir.file("out"));
-        ASSERT_EQ(chunks.size(), 1u) << "one chunk, not thousands of empty ones";
-        const std::string content = ReadFile(dir.file("out/" + chunks[0]));
-        EXPECT_GT(content.size(), 0u);
-        EXPECT_EQ(result.totalBytes, static_cast<std::int64_t>(content.size()));
-    }
+namespace {
+
+// /proc files say 0 bytes and hold some; /sys files say 4096 and hold a few.
+struct MisstatingFile {
+    const char* what;
+    const char* path;
+};
+
+const MisstatingFile MisstatingFiles[] = {
+    {"proc says zero", "/proc/self/status"},
+    {"sys says a page", "/sys/kernel/mm/transparent_hugepage/enabled"},
+};
+
+class MisstatedSize : public testing::TestWithParam<MisstatingFile> {};
+
+} // namespace
+
+TEST_P(MisstatedSize, ASourceEndsWhereItsDataEnds) {
+    const char* path = GetParam().path;
+    if (!fs::exists(path))
+        GTEST_SKIP() << path << " is not on this machine";
+    TempDir dir;
+    RecordingHost host;
+    const RunResult result = SplitFile(SplitOf(path, dir.file("out")), host);
+    const auto chunks = ListFolder(dir.file("out"));
+    ASSERT_EQ(chunks.size(), 1u) << "one chunk, not thousands of empty ones";
+    const std::string content = ReadFile(dir.file("out/" + chunks[0]));
+    EXPECT_GT(content.size(), 0u);
+    EXPECT_EQ(result.totalBytes, static_cast<std::int64_t>(content.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, MisstatedSize, testing::ValuesIn(MisstatingFiles), NameByWhat());
 
 // --- Cancel until the last moment -------------------------------------------
 
 TEST(LateCancel, ACancelWhileTheJoinedFileIsMadeDurableStillCancels) {
     TempDir dir;
-    MakeChunks(dir.path() / "c", "d", 3);
+    MakeSeries(dir.path() / "c", "d", {5000, 5000, 5000});
     fs::create_directories(dir.path() / "out");
     WriteFile(dir.file("out/d"), "an older file");
     RecordingHost counting;
@@ -268,7 +261,7 @@ TEST(LateCancel, ACancelWhileTheJoinedFileIsMadeDurableStillCancels) {
     const int lastCall = counting.processCount; // the look right before the joined file gets its name
 
     RecordingHost host;
-    host.onProcessEvents = [&](RecordingHost& h) { h.cancel = h.processCount == lastCall; };
+    host.onProcessEvents = AtCall(lastCall, [&] { host.cancel = true; });
     EXPECT_EQ(JoinFiles({dir.file("c/d.001"), dir.file("out"), true}, host).outcome, RunOutcome::Cancelled);
     EXPECT_EQ(ReadFile(dir.file("out/d")), "an older file");
     EXPECT_EQ(ListFolder(dir.path() / "c"), (std::vector<std::string>{"d.001", "d.002", "d.003"}));
@@ -279,7 +272,7 @@ TEST(LateCancel, ACancelWhileTheJoinedFileIsMadeDurableStillCancels) {
 
 TEST(ReplacedOutput, AHardLinkedOutputChangesOnlyAfterASuccess) {
     TempDir dir;
-    const std::string all = MakeChunks(dir.path() / "c", "d", 3);
+    const std::string all = MakeSeries(dir.path() / "c", "d", {5000, 5000, 5000});
     fs::create_directories(dir.path() / "out");
     WriteFile(dir.file("out/d"), "old");
     fs::create_hard_link(dir.path() / "out" / "d", dir.path() / "elsewhere");
@@ -287,7 +280,7 @@ TEST(ReplacedOutput, AHardLinkedOutputChangesOnlyAfterASuccess) {
     fs::remove(dir.path() / "c" / "d.003");
     ASSERT_EQ(::mkfifo(dir.file("c/d.003").c_str(), 0600), 0);
     RecordingHost failing;
-    EXPECT_TRUE(ErrorFrom([&] { JoinFiles({dir.file("c/d.001"), dir.file("out"), false}, failing); }));
+    EXPECT_TRUE(ErrorOf([&] { JoinFiles({dir.file("c/d.001"), dir.file("out"), false}, failing); }));
     EXPECT_EQ(ReadFile(dir.file("elsewhere")), "old");
     EXPECT_EQ(ReadFile(dir.file("out/d")), "old");
 
@@ -305,8 +298,7 @@ TEST(SettingsFile, AFileThatCannotBeReadIsNotReplaced) {
     TempDir dir;
     const std::string path = dir.file("TolvarApps.ini");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); // there, but no file a read can take in
-    EXPECT_EQ(ErrorFrom([&] { SaveSettings(path, "Tolvar Split 1.4", Settings{}, true); }),
-              "Unable to write to " + path);
+    EXPECT_EQ(ErrorOf([&] { SaveSettings(path, "Tolvar Split 1.4", Settings{}, true); }), "Unable to write to " + path);
     EXPECT_FALSE(fs::is_regular_file(path));
     EXPECT_EQ(LoadSettings(path, "Tolvar Split 1.4", Settings{}).left, Settings{}.left) << "loads as defaults";
 }
