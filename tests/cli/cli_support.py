@@ -18,11 +18,18 @@ BINARY = os.path.abspath(os.environ["TOLVAR_SPLIT"]) if os.environ.get("TOLVAR_S
 # through the progress loop, which leaves a signal plenty of time to land.
 LONG_JOIN_CHUNK = 256 * 1024**3
 
+JOIN_DONE = 'Joining files is IsCompletedd.\nFile "{}" is rejoined from {} files in size {} KB.\n'
+
 
 def content(size, seed=7):
     """`size` bytes that differ from position to position; the same size and seed give the same bytes,
     other sizes or seeds other bytes."""
     return random.Random(seed * 1000003 + size).randbytes(size)
+
+
+def kb_text(size):
+    """A byte count in KB as the program shows it: rounded half up, "," between groups of three."""
+    return f"{(2 * size + 1024) // 2048:,}"
 
 
 def holds_open(process, name):
@@ -75,18 +82,22 @@ class Workspace(unittest.TestCase):
         """The names in `folder`, sorted."""
         return sorted(p.name for p in Path(folder).iterdir())
 
-    # The program's output, captured by run_cli and start, is decoded when this is True.
-    text_output = False
+    # What run_cli and start capture is decoded as UTF-8; a byte that is not UTF-8 shows as an
+    # escape such as "\xff", so that it fails a comparison instead of the decoding.
+    OUTPUT_DECODING = {"encoding": "utf-8", "errors": "backslashreplace"}
 
-    def run_cli(self, *args):
-        """Runs the program in self.dir with no input, to its end; gives the completed process."""
+    def run_cli(self, *args, stdout=subprocess.PIPE, **options):
+        """Runs the program in self.dir with no input, to its end; gives the completed process.
+        `stdout` and `options` go to subprocess.run."""
         return subprocess.run(
             [BINARY, *map(str, args)],
             cwd=self.dir,
             stdin=subprocess.DEVNULL,
-            capture_output=True,
-            text=self.text_output,
+            stdout=stdout,
+            stderr=subprocess.PIPE,
             timeout=240,
+            **self.OUTPUT_DECODING,
+            **options,
         )
 
     def start(self, *args):
@@ -97,8 +108,21 @@ class Workspace(unittest.TestCase):
             stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
-            text=self.text_output,
+            **self.OUTPUT_DECODING,
         )
+
+    def assert_run(self, result, status, stdout="", stderr=""):
+        """The exit status and exactly this output."""
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (status, stdout, stderr), result.args)
+
+    def assert_failed(self, result, message):
+        """Exit status 1, nothing on standard output, and exactly `message` as the one error."""
+        self.assert_run(result, 1, "", f"tolvar-split: {message}\n")
+
+    def assert_failed_like(self, result, pattern):
+        """Exit status 1, nothing on standard output, and one error line that matches `pattern`."""
+        self.assertEqual((result.returncode, result.stdout), (1, ""), result.args)
+        self.assertRegex(result.stderr, f"^tolvar-split: {pattern}\n$")
 
     def signal_when(self, process, ready, signum):
         """Sends `signum` once ready() holds, and waits for the end; fails should the run end first.

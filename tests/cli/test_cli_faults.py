@@ -34,17 +34,13 @@ class FaultTest(cli_support.Workspace):
     def make_readonly(self, folder):
         subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
 
-    def assert_failed(self, result, pattern):
-        """Exit status 1, nothing on standard output, and one error line that matches `pattern`."""
-        self.assertEqual((result.returncode, result.stdout), (1, b""))
-        self.assertRegex(result.stderr.decode(), f"^tolvar-split: {pattern}\n$")
 
 
 class DiskTests(FaultTest):
     def test_split_onto_a_full_disk_leaves_no_half_series(self):
         disk = self.mount_tmpfs("disk", "size=1m")
         self.make_file("big.bin", content(1536 * 1024))
-        self.assert_failed(self.run_cli("split", "big.bin", "-s", "320", "--batch", "-d", disk),
+        self.assert_failed_like(self.run_cli("split", "big.bin", "-s", "320", "--batch", "-d", disk),
                            r"error writing '.*/big\.bin\.004': No space left on device")
         self.assertEqual(self.names(disk), [], "no chunk, no script")
 
@@ -53,7 +49,7 @@ class DiskTests(FaultTest):
         for number in ("001", "002"):
             self.make_file(f"d.bin.{number}", content(700 * 1024, seed=int(number)))
         (disk / "d.bin").write_bytes(b"earlier file")
-        self.assert_failed(self.run_cli("join", "d.bin.001", "-d", disk, "--delete"),
+        self.assert_failed_like(self.run_cli("join", "d.bin.001", "-d", disk, "--delete"),
                            r"error writing '.*/d\.bin': No space left on device")
         self.assertEqual(self.names(disk), ["d.bin"])
         self.assertEqual((disk / "d.bin").read_bytes(), b"earlier file")
@@ -65,9 +61,9 @@ class DiskTests(FaultTest):
         self.assertEqual(self.run_cli("split", "big.bin", "-s", "32").returncode, 0)
         (disk / "big.bin").write_bytes(b"earlier file")
         self.make_readonly(disk)
-        self.assert_failed(self.run_cli("split", "big.bin", "-s", "32", "-d", disk),
+        self.assert_failed_like(self.run_cli("split", "big.bin", "-s", "32", "-d", disk),
                            r"cannot create '.*/big\.bin\.001': Read-only file system")
-        self.assert_failed(self.run_cli("join", "big.bin.001", "-d", disk),
+        self.assert_failed_like(self.run_cli("join", "big.bin.001", "-d", disk),
                            r"cannot create '.*/big\.bin': Read-only file system")
         self.assertEqual(self.names(disk), ["big.bin"])
         self.assertEqual((disk / "big.bin").read_bytes(), b"earlier file")
@@ -81,12 +77,12 @@ class NameTests(FaultTest):
                 source = content(70_000, seed=len(name))
                 self.make_file(name, source)
                 split = self.run_cli("split", "-s", "32", "--batch", "-d", f"out {name}", "--", name)
-                self.assertEqual((split.returncode, split.stderr), (0, b""))
+                self.assertEqual((split.returncode, split.stderr), (0, ""))
                 self.assertEqual(
                     self.names(self.dir / f"out {name}"), [f"{name}.00{k}" for k in (1, 2, 3)] + [f"{name}.bat"]
                 )
                 join = self.run_cli("join", "-d", f"joined {name}", "--", f"out {name}/{name}.001")
-                self.assertEqual((join.returncode, join.stderr), (0, b""))
+                self.assertEqual((join.returncode, join.stderr), (0, ""))
                 self.assertEqual((self.dir / f"joined {name}" / name).read_bytes(), source)
 
     def test_a_quote_in_the_name_is_refused_before_anything_is_made(self):
@@ -94,8 +90,7 @@ class NameTests(FaultTest):
         source = content(70_000)
         self.make_file(name, source)
         result = self.run_cli("split", name, "-s", "32", "--batch", "-d", "out")
-        self.assertEqual(result.returncode, 1)
-        self.assertRegex(result.stderr.decode(), r"^tolvar-split: The batch file was not created.*\n$")
+        self.assert_failed_like(result, "The batch file was not created.*")
         self.assertFalse((self.dir / "out").exists())
         # Without the script the same name splits and joins.
         self.assertEqual(self.run_cli("split", name, "-s", "32", "-d", "out").returncode, 0)
@@ -108,8 +103,7 @@ class NameTests(FaultTest):
         os.mkfifo(self.dir / "d.bin.002")
         self.make_file("out/d.bin", b"earlier file")
         result = self.run_cli("join", "d.bin.001", "-d", "out", "--delete")
-        self.assertEqual((result.returncode, result.stdout), (1, b""))
-        self.assertRegex(result.stderr.decode(), r"^tolvar-split: .+\n$")
+        self.assert_failed_like(result, ".+")
         self.assertEqual(self.names(self.dir / "out"), ["d.bin"])
         self.assertEqual((self.dir / "out" / "d.bin").read_bytes(), b"earlier file")
         self.assertEqual(self.names(self.dir), ["d.bin.001", "d.bin.002", "out"])
@@ -145,7 +139,7 @@ class InterruptTests(FaultTest):
         out = self.dir / "out"
         process = self.start("split", "big.bin", "-s", "32", "--batch", "-d", out)
         result = self.signal_when(process, lambda: out.is_dir() and len(self.names(out)) >= 3, signal.SIGINT)
-        self.assertEqual(result, (130, b"", b"tolvar-split: Splitting process was cancelled.\n"))
+        self.assertEqual(result, (130, "", "tolvar-split: Splitting process was cancelled.\n"))
         self.assertEqual(self.names(out), [])
 
 

@@ -13,27 +13,14 @@ import subprocess
 import unittest
 
 import cli_support
-from cli_support import BINARY
+from cli_support import BINARY, JOIN_DONE, kb_text
 
 
 SPLIT_DONE = "Splitting process is completed.\nFile is splitted into {} files.\n"
-JOIN_DONE = 'Joining files is IsCompletedd.\nFile "{}" is rejoined from {} files in size {} KB.\n'
-
-
-def kb_text(size):
-    """A byte count in KB as the program shows it: rounded half up, "," between groups of three."""
-    return f"{(2 * size + 1024) // 2048:,}"
 
 
 class Workspace(cli_support.Workspace):
     folder_prefix = "tolvar-cli-"
-    text_output = True
-
-    def assert_run(self, result, status, stdout="", stderr=""):
-        self.assertEqual(
-            (result.returncode, result.stdout, result.stderr), (status, stdout, stderr), f"args: {result.args}"
-        )
-
 
 
 class SplitTests(Workspace):
@@ -267,14 +254,12 @@ class ExitStatusTests(Workspace):
         self.make_file("data.bin", 100_000)
         self.make_file("plainfile", 10)
         result = self.run_cli("split", "data.bin", "-s", "32", "-d", "plainfile/sub")
-        self.assertEqual((result.returncode, result.stdout), (1, ""))
-        self.assertRegex(result.stderr, r"^tolvar-split: .+\n$")
+        self.assert_failed_like(result, ".+")
         self.assertEqual(self.names(self.dir), ["data.bin", "plainfile"])
 
         self.assertEqual(self.run_cli("split", "data.bin", "-s", "32", "-d", "chunks").returncode, 0)
         result = self.run_cli("join", "chunks/data.bin.001", "-d", "plainfile/sub")
-        self.assertEqual((result.returncode, result.stdout), (1, ""))
-        self.assertRegex(result.stderr, r"^tolvar-split: .+\n$")
+        self.assert_failed_like(result, ".+")
         self.assertEqual(len(self.names(self.dir / "chunks")), 4)
 
     def test_only_one_chunk_aborts_with_1(self):
@@ -299,15 +284,13 @@ class ExitStatusTests(Workspace):
         # 3 GiB in 32 KiB chunks would need 98,304 numbers; a series holds 65,535.
         self.make_sparse("huge.bin", 3 * 1024**3)
         result = self.run_cli("split", "huge.bin", "-s", "32", "-d", "out")
-        self.assertEqual((result.returncode, result.stdout), (1, ""))
-        self.assertRegex(result.stderr, r"^tolvar-split: .*98304.*65535.*\n$")
+        self.assert_failed_like(result, ".*98304.*65535.*")
         self.assertFalse((self.dir / "out").exists())
 
     def test_unsafe_batch_name_is_refused_with_1(self):
         self.make_file('say "hi".txt', 40_000)
         result = self.run_cli("split", 'say "hi".txt', "-s", "32", "--batch")
-        self.assertEqual((result.returncode, result.stdout), (1, ""))
-        self.assertRegex(result.stderr, r"^tolvar-split: The batch file was not created.*\n$")
+        self.assert_failed_like(result, "The batch file was not created.*")
         self.assertNotIn('say "hi".txt.bat', self.names(self.dir))
 
 

@@ -11,7 +11,6 @@ Tests that need another user run the program as "nobody" when started as root.
 
 import hashlib
 import os
-import random
 import re
 import resource
 import signal
@@ -23,21 +22,12 @@ import zlib
 from pathlib import Path
 
 import cli_support
-from cli_support import BINARY
+from cli_support import JOIN_DONE, content, kb_text
 
-JOIN_DONE = 'Joining files is IsCompletedd.\nFile "{}" is rejoined from {} files in size {} KB.\n'
 SHA_DONE = "Checksums verified (SHA-256).\nChecked {} chunks and the joined file against {} (SHA-256).\n"
 CANCELLED = "tolvar-split: Splitting process was cancelled.\n"
 BUSY = 'tolvar-split: Another split or join is using "{}". Try again when it has finished.\n'
 NOBODY = 65534
-
-
-def content(size, seed=11):
-    return random.Random(seed * 1000003 + size).randbytes(size)
-
-
-def kb_text(size):
-    return f"{(2 * size + 1024) // 2048:,}"
 
 
 def sha256(data):
@@ -78,41 +68,6 @@ def process_state(process):
 
 class TrustWorkspace(cli_support.Workspace):
     folder_prefix = "tolvar-trust-"
-    text_output = True
-
-    def make_file(self, name, data):
-        """self.dir/name holding `data` (bytes, or a byte count for content()); gives its path."""
-        if isinstance(data, int):
-            data = content(data)
-        path = self.dir / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-        return path
-
-    @staticmethod
-    def names(folder):
-        return sorted(p.name for p in Path(folder).iterdir())
-
-    def run_cli(self, *args, stdout=subprocess.PIPE, **options):
-        """Runs the program in self.dir to its end, its output decoded; `options` go to subprocess.run."""
-        return subprocess.run(
-            [BINARY, *map(str, args)],
-            cwd=self.dir,
-            stdin=subprocess.DEVNULL,
-            stdout=stdout,
-            stderr=subprocess.PIPE,
-            encoding="utf-8",
-            errors="backslashreplace",
-            timeout=240,
-            **options,
-        )
-
-    def assert_run(self, result, status, stdout="", stderr=""):
-        self.assertEqual((result.returncode, result.stdout, result.stderr), (status, stdout, stderr), result.args)
-
-    def assert_failed(self, result, message):
-        """Exit status 1, nothing on standard output, and exactly `message` as the error."""
-        self.assert_run(result, 1, "", f"tolvar-split: {message}\n")
 
     def split_series(self, name, size, folder="chunks"):
         """Splits a new file self.dir/name (`size` bytes) into 32 KiB chunks in self.dir/folder with a
@@ -616,8 +571,7 @@ class SignalTests(TrustWorkspace):
                     self.make_file(out / f"{name}.{k:03d}", content(500, k))
                 before = self.state(out)
                 result = self.run_cli("split", source, "-s", "32", "--batch", "-d", out)
-                self.assertEqual((result.returncode, result.stdout), (1, ""))
-                self.assertRegex(result.stderr, r"^tolvar-split: The batch file was not created.*\n$")
+                self.assert_failed_like(result, "The batch file was not created.*")
                 self.assertEqual(self.state(out), before)
 
 
