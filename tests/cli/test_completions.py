@@ -12,8 +12,8 @@ import unittest
 from pathlib import Path
 
 import cli_help
+from cli_support import BINARY
 
-BINARY = os.environ.get("TOLVAR_SPLIT", "")
 COMPLETIONS = Path(os.environ.get("TOLVAR_COMPLETIONS", ""))
 
 FILES = ["a.bin", "a.bin.000", "a.bin.001", "a.bin.002", "b.1", "b.2", "c d.001"]

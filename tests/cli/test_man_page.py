@@ -6,8 +6,8 @@ import re
 import unittest
 
 import cli_help
+from cli_support import BINARY
 
-BINARY = os.environ.get("TOLVAR_SPLIT", "")
 MAN_PAGE = os.environ.get("TOLVAR_MAN_PAGE", "")
 
 # Font changes, the zero-width space and the escaped minus of man(7) source.
