@@ -76,7 +76,8 @@ public:
         const FileLock seriesLock = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
         if (!DirectoryExists(request_.destFolder))
             ForceDirectories(request_.destFolder); // a failure shows when the output is created
-        const FileLock outputLock = floppy_ ? FileLock() : LockForReading(outputPath_);
+        if (!floppy_)
+            outputLock_ = LockForReading(outputPath_);
         JoinOutput output(outputPath_);
         stream_.setOutput(&output.file());
         if (checksums_)
@@ -221,6 +222,7 @@ private:
         host_.processEvents();
         if (run_.cancelled())
             return false;
+        outputLock_ = FileLock(); // Windows replaces no file that is held open, even by us
         output.putInPlace(request_.deleteChunks);
         if (request_.deleteChunks) {
             for (const auto& chunk : joined_)
@@ -276,6 +278,7 @@ private:
     std::optional<CrcRecord> crc_;
     std::unique_ptr<CopyChecksums> checksums_;
     CopyStream stream_;
+    FileLock outputLock_;
     std::int64_t count_ = 0;         // chunks found so far, the one being copied included
     std::vector<FoundChunk> joined_; // chunks copied without a cancel, in order
     std::int64_t chunksVerified_ = 0;
