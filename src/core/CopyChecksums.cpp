@@ -16,8 +16,15 @@ CopyChecksums::CopyChecksums(std::unique_ptr<Digest> perChunk, std::unique_ptr<D
     : chunkIndex_(perChunk ? 0 : -1), wholeIndex_(whole ? (perChunk ? 1 : 0) : -1),
       digests_(Collect(std::move(perChunk), std::move(whole))) {}
 
-std::string CopyChecksums::finishChunk() {
-    return checksChunks() ? digests_.finish(static_cast<std::size_t>(chunkIndex_)) : std::string();
+void CopyChecksums::endChunk() {
+    if (checksChunks())
+        digests_.finishLater(static_cast<std::size_t>(chunkIndex_));
+}
+
+std::vector<std::string> CopyChecksums::chunkSums(bool wait) {
+    if (!checksChunks())
+        return {};
+    return digests_.takeResults(static_cast<std::size_t>(chunkIndex_), wait);
 }
 
 std::string CopyChecksums::finishWhole() {

@@ -21,8 +21,11 @@ public:
 
     bool checksChunks() const { return chunkIndex_ >= 0; }
     bool checksWhole() const { return wholeIndex_ >= 0; }
-    // The checksum of the bytes copied since the last call (of one chunk).
-    std::string finishChunk();
+    // Ends a chunk: its checksum is computed while the copying goes on.
+    void endChunk();
+    // The checksums of the chunks ended so far that are ready, in order; with
+    // `wait`, of all of them. Each is handed out once.
+    std::vector<std::string> chunkSums(bool wait);
     // The checksum of every byte copied.
     std::string finishWhole();
 

@@ -152,15 +152,22 @@ private:
         if (run_.cancelled())
             return;
         joined_.push_back({chunkPath, chunk.sizeAtOpen()});
-        if (checksums_ && checksums_->checksChunks())
-            checkChunk(chunkPath);
+        if (checksums_ && checksums_->checksChunks()) {
+            checksums_->endChunk(); // hashed while the next chunk is copied
+            checkChunks(false);
+        }
     }
 
-    void checkChunk(const std::string& chunkPath) {
-        const std::size_t index = joined_.size() - 1;
-        if (checksums_->finishChunk() != checks_->hashes[index])
-            refuse("Chunk file \"" + chunkPath + "\" does not match its checksum in \"" + checks_->path + "\".");
-        ++chunksVerified_;
+    // Compares the chunks whose checksums are ready (with `all`, every chunk
+    // joined), in order; a mismatch ends the run naming the chunk.
+    void checkChunks(bool all) {
+        for (const std::string& sum : checksums_->chunkSums(all)) {
+            const auto index = static_cast<std::size_t>(chunksVerified_);
+            if (sum != checks_->hashes[index])
+                refuse("Chunk file \"" + joined_[index].path + "\" does not match its checksum in \"" + checks_->path +
+                       "\".");
+            ++chunksVerified_;
+        }
     }
 
     // A damaged series: the output path stays as it was, whatever was joined.
@@ -174,6 +181,8 @@ private:
     }
 
     void checkWholeFile() {
+        if (checksums_ && checksums_->checksChunks())
+            checkChunks(true);
         if (!checksums_ || !checksums_->checksWhole())
             return;
         const std::string sum = checksums_->finishWhole();

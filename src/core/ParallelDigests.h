@@ -8,7 +8,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,12 +19,13 @@ namespace tolvar {
 // whole file, so each byte is hashed twice, and the copying itself would
 // otherwise wait for both.
 //
-// The bytes are copied into a small ring of slots (SlotCount x SlotBytes),
-// which bounds the memory; add() waits when every slot is still being hashed.
+// The bytes are copied into a ring of slots (SlotCount x SlotBytes, small
+// enough to stay in the processor's cache while they are hashed), which
+// bounds the memory; add() waits only when every slot is still being hashed.
 class ParallelDigests {
 public:
-    static constexpr std::size_t SlotBytes = 1024 * 1024;
-    static constexpr std::size_t SlotCount = 6;
+    static constexpr std::size_t SlotBytes = 256 * 1024;
+    static constexpr std::size_t SlotCount = 24;
 
     explicit ParallelDigests(std::vector<std::unique_ptr<Digest>> digests);
     ~ParallelDigests();
@@ -36,8 +36,14 @@ public:
     void add(const unsigned char* data, std::size_t count);
     // Hands `count` zero bytes (a hole) to every digest.
     void addZeros(std::int64_t count);
-    // Waits until digest `index` has taken everything handed so far; returns
-    // its result and starts it afresh.
+
+    // Ends what digest `index` has taken so far as one result and starts it
+    // afresh, without waiting for it: the copying goes on.
+    void finishLater(std::size_t index);
+    // The results of finishLater(index) that are ready, oldest first; with
+    // `wait`, all that were asked for.
+    std::vector<std::string> takeResults(std::size_t index, bool wait);
+    // finishLater(index) and its result.
     std::string finish(std::size_t index);
 
 private:
@@ -49,20 +55,22 @@ private:
     struct Worker {
         std::unique_ptr<Digest> digest;
         std::deque<Event> queue;
-        std::optional<std::string> result;
+        std::condition_variable queued;
+        std::deque<std::string> results;
+        std::size_t resultsOwed = 0; // finishes asked for and not yet taken
         std::thread thread;
     };
 
     void work(Worker& worker);
-    void post(Worker& worker, const Event& event);
+    void postToAll(const Event& event);
     std::size_t takeFreeSlot(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable progressed_; // a slot was freed or a result came
     std::vector<std::unique_ptr<unsigned char[]>> slots_;
     std::vector<std::size_t> slotUsers_; // digests that have still to hash each slot
     std::size_t nextSlot_ = 0;
-    std::vector<Worker> workers_;
+    std::deque<Worker> workers_;
 };
 
 } // namespace tolvar

@@ -155,8 +155,10 @@ private:
             stream_.dropOutput(); // it is deleted with the others
         } else {
             stream_.finishOutput();
-            if (checksums_)
-                checksumLines_.push_back({checksums_->finishChunk(), rules_.fileName(path)});
+            if (checksums_) {
+                checksums_->endChunk(); // hashed while the next chunk is copied
+                chunkNames_.push_back(rules_.fileName(path));
+            }
         }
         stream_.setOutput(nullptr);
         chunk.close();
@@ -209,9 +211,10 @@ private:
     }
 
     void writeChecksumFile() {
+        const std::vector<std::string> sums = checksums_->chunkSums(true);
         std::string text;
-        for (const auto& line : checksumLines_)
-            text += FormatChecksumLine(line);
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            text += FormatChecksumLine({sums[i], chunkNames_[i]});
         text += FormatChecksumLine({checksums_->finishWhole(), rules_.fileName(request_.source)});
         WriteWholeFile(checksumPath_, text, {.durable = false});
     }
@@ -239,8 +242,8 @@ private:
     CopyStream stream_;
     std::unique_ptr<CopyChecksums> checksums_;
     const std::string checksumPath_;
-    std::vector<ChecksumLine> checksumLines_;
-    std::vector<std::string> fileList_; // every chunk created in this run, in order
+    std::vector<std::string> chunkNames_; // of the chunks whose checksums are computed, in order
+    std::vector<std::string> fileList_;   // every chunk created in this run, in order
     bool lockCreatedFirstChunk_ = false;
 };
 
