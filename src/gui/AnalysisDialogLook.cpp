@@ -72,4 +72,15 @@ void Arrange(QDialog* dialog, QFrame* bevel, const QRect& bevelDesign, std::init
     }
 }
 
+void PlaceNote(QDialog* dialog, QLabel* note, QFrame* bevel, std::initializer_list<QPushButton*> below) {
+    const int gap = bevel->y();
+    const int height = note->heightForWidth(bevel->width());
+    note->setGeometry(bevel->x(), bevel->geometry().bottom() + 1 + gap, bevel->width(), height);
+    const int room = height + gap;
+    for (QPushButton* button : below)
+        button->move(button->x(), button->y() + room);
+    dialog->setFixedSize(dialog->width(), dialog->height() + room);
+    dialog->move(dialog->x(), dialog->y() - room / 2); // still centred
+}
+
 } // namespace tolvar::gui::AnalysisDialogLook

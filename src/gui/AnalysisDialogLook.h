@@ -32,6 +32,10 @@ struct Row {
 void Arrange(QDialog* dialog, QFrame* bevel, const QRect& bevelDesign, std::initializer_list<Row> rows,
              QPushButton* confirm, QPushButton* close, int buttonsY, const QSize& clientDesign);
 
+// Puts a word-wrapped `note` as wide as the frame right below it, moves
+// `below` down to make room, and grows the dialog by as much.
+void PlaceNote(QDialog* dialog, QLabel* note, QFrame* bevel, std::initializer_list<QPushButton*> below);
+
 } // namespace AnalysisDialogLook
 
 } // namespace tolvar::gui

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QStyleFactory>
 
 namespace tolvar::gui {
 
@@ -15,10 +14,12 @@ QFont ApplicationFont() {
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
 }
 
+void IdentifyApplication() {
+    QApplication::setApplicationName(QStringLiteral("TolvarSplit"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName));
+}
+
 void UseApplicationLook() {
-#ifndef _WIN32
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-#endif
     QApplication::setFont(ApplicationFont());
     QApplication::setWindowIcon(ApplicationIcon());
 }

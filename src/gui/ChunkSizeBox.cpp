@@ -50,6 +50,8 @@ ChunkSizeBox::ChunkSizeBox(const std::string& thousandsSeparator, QWidget* paren
     sizeEdit_ = MakeNamed<QLineEdit>(this, "edSize");
     spinner_ = MakeNamed<NumberSpinner>(this, "UpDown1", thousandsSeparator_);
     unitLabel_ = MakeNamed<QLabel>(this, "Label3", QStringLiteral("KB"));
+    sizeEdit_->setAccessibleName(QStringLiteral("Custom chunk size in KB"));
+    spinner_->setAccessibleName(QStringLiteral("Custom chunk size in KB"));
 
     // The design's state: checked before the buttons are connected, so that
     // the spinner keeps the design's value until the settings are loaded.
@@ -140,6 +142,14 @@ void ChunkSizeBox::focusSizeEdit() {
     sizeEdit_->setFocus(Qt::OtherFocusReason);
 }
 
+bool ChunkSizeBox::sizeEditHasFocus() const {
+    return sizeEdit_->hasFocus();
+}
+
+bool ChunkSizeBox::customHasFocus() const {
+    return choices_[CustomIndex]->hasFocus();
+}
+
 void ChunkSizeBox::setSizeEditEnabled(bool enabled) {
     sizeEdit_->setEnabled(enabled);
     spinner_->setEnabled(enabled);
@@ -150,8 +160,10 @@ bool ChunkSizeBox::eventFilter(QObject* watched, QEvent* event) {
         // Leaving the edit for another control checks it; switching to
         // another window or opening a menu does not.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            sizeCheckDue_ = true;
             QMetaObject::invokeMethod(this, &ChunkSizeBox::sizeEditLeft, Qt::QueuedConnection);
+        }
     }
     return QGroupBox::eventFilter(watched, event);
 }

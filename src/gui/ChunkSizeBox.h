@@ -48,13 +48,21 @@ public:
     // takes the focus again.
     void restoreSizeEdit();
     void focusSizeEdit();
+    bool sizeEditHasFocus() const;
+    bool customHasFocus() const;
     // The edit and its spinner respond only while enabled.
     void setSizeEditEnabled(bool enabled);
+
+    // The user left the edit and the size typed there has not been checked
+    // since; sizeChecked() says it has.
+    bool sizeCheckDue() const { return sizeCheckDue_; }
+    void sizeChecked() { sizeCheckDue_ = false; }
 
 signals:
     // Custom was checked or unchecked, by the user or the program.
     void customToggled(bool checked);
-    // The user left the size edit for another control of the window.
+    // The user left the size edit for another control of the window; sent
+    // once the focus has moved.
     void sizeEditLeft();
 
 protected:
@@ -69,6 +77,7 @@ private:
     QLineEdit* sizeEdit_;
     NumberSpinner* spinner_;
     QLabel* unitLabel_;
+    bool sizeCheckDue_ = false;
 };
 
 } // namespace tolvar::gui

@@ -2,13 +2,35 @@
 
 #include "DesignLayout.h"
 #include "NamedWidget.h"
+#include "PathEdit.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace tolvar::gui {
+
+namespace {
+
+// A caption as a screen reader says it: no accelerator mark, no colon.
+QString Spoken(const char* caption) {
+    QString text = QString::fromLatin1(caption);
+    text.remove(QLatin1Char('&'));
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
+
+// The edit takes its name from the label above it; the "..." button, which
+// says nothing by itself, from what it browses for.
+void Describe(PathEdit* edit, QPushButton* button, const FilePage::Row& row) {
+    edit->setAccessibleName(Spoken(row.caption));
+    const QString browseFor = QString::fromLatin1(row.browseFor);
+    button->setToolTip(browseFor);
+    button->setAccessibleName(browseFor);
+}
+
+} // namespace
 
 FilePage::FilePage(const char* name, const char* bevelName, const Row& file, const Row& folder) {
     setObjectName(QString::fromLatin1(name));
@@ -17,13 +39,15 @@ FilePage::FilePage(const char* name, const char* bevelName, const Row& file, con
     bevel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     bevel_->lower();
     fileLabel_ = MakeNamed<QLabel>(this, file.label, QString::fromLatin1(file.caption));
-    fileEdit_ = MakeNamed<QLineEdit>(this, file.edit);
+    fileEdit_ = MakeNamed<PathEdit>(this, file.edit);
     fileButton_ = MakeNamed<QPushButton>(this, file.button, QStringLiteral("..."));
     folderLabel_ = MakeNamed<QLabel>(this, folder.label, QString::fromLatin1(folder.caption));
-    folderEdit_ = MakeNamed<QLineEdit>(this, folder.edit);
+    folderEdit_ = MakeNamed<PathEdit>(this, folder.edit);
     folderButton_ = MakeNamed<QPushButton>(this, folder.button, QStringLiteral("..."));
     fileLabel_->setBuddy(fileEdit_);
     folderLabel_->setBuddy(folderEdit_);
+    Describe(fileEdit_, fileButton_, file);
+    Describe(folderEdit_, folderButton_, folder);
 
     connect(fileButton_, &QPushButton::clicked, this, &FilePage::browseFileClicked);
     connect(folderButton_, &QPushButton::clicked, this, &FilePage::browseFolderClicked);
@@ -39,12 +63,28 @@ void FilePage::setFile(const QString& path) {
     fileEdit_->setText(path);
 }
 
+std::string FilePage::filePath() const {
+    return fileEdit_->path();
+}
+
+void FilePage::setFilePath(const std::string& path) {
+    fileEdit_->setPath(path);
+}
+
 QString FilePage::folder() const {
     return folderEdit_->text();
 }
 
 void FilePage::setFolder(const QString& path) {
     folderEdit_->setText(path);
+}
+
+std::string FilePage::folderPath() const {
+    return folderEdit_->path();
+}
+
+void FilePage::setFolderPath(const std::string& path) {
+    folderEdit_->setPath(path);
 }
 
 // Edits end one pixel before the button beside them, so nothing overlaps.

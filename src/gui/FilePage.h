@@ -3,14 +3,16 @@
 #include <QList>
 #include <QWidget>
 
+#include <string>
+
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace tolvar::gui {
 
 class DesignLayout;
+class PathEdit;
 
 // A tab page that names a file and a destination folder, each in an edit
 // with a browse button, inside a sunken frame. The Split and Join pages add
@@ -19,20 +21,26 @@ class FilePage : public QWidget {
     Q_OBJECT
 public:
     // The object names and caption of one row: a label above an edit and its
-    // browse button.
+    // browse button, which says what it browses for in its tooltip.
     struct Row {
         const char* label;
         const char* caption;
         const char* edit;
         const char* button;
+        const char* browseFor;
     };
 
     FilePage(const char* name, const char* bevelName, const Row& file, const Row& folder);
 
+    // The texts as shown, and as the names the core opens (see PathEdit).
     QString file() const;
     void setFile(const QString& path);
+    std::string filePath() const;
+    void setFilePath(const std::string& path);
     QString folder() const;
     void setFolder(const QString& path);
+    std::string folderPath() const;
+    void setFolderPath(const std::string& path);
 
     virtual void addTo(DesignLayout& layout) const;
     // The controls that take the focus, in the order Tab visits them.
@@ -50,10 +58,10 @@ protected:
 private:
     QFrame* bevel_;
     QLabel* fileLabel_;
-    QLineEdit* fileEdit_;
+    PathEdit* fileEdit_;
     QPushButton* fileButton_;
     QLabel* folderLabel_;
-    QLineEdit* folderEdit_;
+    PathEdit* folderEdit_;
     QPushButton* folderButton_;
 };
 

@@ -54,14 +54,26 @@ FolderDialog::FolderDialog(QWidget* parent, const QString& start, UserDialogs& d
 
     const bool startIsFolder = !start.isEmpty() && DirectoryExists(ToCore(start));
     const QString folder = startIsFolder ? start : QDir::currentPath();
-    const QModelIndex index = model_->index(QDir::fromNativeSeparators(folder));
-    folderTree_->setCurrentIndex(index);
-    folderTree_->scrollTo(index);
+    startFolder_ = QDir::fromNativeSeparators(folder);
+    folderTree_->setCurrentIndex(model_->index(startFolder_));
     pathEdit_->setText(startIsFolder ? start : QDir::toNativeSeparators(folder));
+    // The model reads folders in the background and sorts what it read
+    // afterwards, so the start folder's row moves until its parents are
+    // loaded: follow it until then.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, &FolderDialog::revealStartFolder, Qt::QueuedConnection);
+    connect(model_, &QFileSystemModel::layoutChanged, this, &FolderDialog::revealStartFolder, Qt::QueuedConnection);
+    revealStartFolder();
 
     connect(folderTree_->selectionModel(), &QItemSelectionModel::currentChanged, this, &FolderDialog::folderPicked);
     connect(okButton, &QPushButton::clicked, this, &FolderDialog::confirm);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Only while the user has not picked another folder.
+void FolderDialog::revealStartFolder() {
+    const QModelIndex start = model_->index(startFolder_);
+    if (start.isValid() && folderTree_->currentIndex() == start)
+        folderTree_->scrollTo(start, QAbstractItemView::PositionAtCenter);
 }
 
 void FolderDialog::folderPicked() {

@@ -41,12 +41,15 @@ public slots:
 
 private slots:
     void folderPicked();
+    // Scrolls the tree to the folder the dialog opened on.
+    void revealStartFolder();
 
 private:
     UserDialogs& dialogs_;
     QLineEdit* pathEdit_;
     QTreeView* folderTree_;
     QFileSystemModel* model_;
+    QString startFolder_;
     std::optional<QString> chosen_;
     std::string failure_;
 };

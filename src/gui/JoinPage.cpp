@@ -1,7 +1,6 @@
 #include "JoinPage.h"
 
 #include "DesignLayout.h"
-#include "LocaleText.h"
 #include "NamedWidget.h"
 #include "PathRules.h"
 #include "Settings.h"
@@ -11,8 +10,10 @@
 namespace tolvar::gui {
 
 JoinPage::JoinPage()
-    : FilePage("TabSheet2", "Bevel2", {"Label4", "&1st file to join:", "edFileToJoin", "BtnFileToJoin"},
-               {"Label5", "Destination &directory for joined file:", "edDestFolderJoin", "BtnDestFolderJoin"}),
+    : FilePage("TabSheet2", "Bevel2",
+               {"Label4", "&1st file to join:", "edFileToJoin", "BtnFileToJoin", "Browse for the first chunk to join"},
+               {"Label5", "Destination &directory for joined file:", "edDestFolderJoin", "BtnDestFolderJoin",
+                "Browse for the destination folder of the joined file"}),
       deleteChunks_(MakeNamed<QCheckBox>(this, "cbDelete", QStringLiteral("D&elete splitted files after joined"))) {}
 
 bool JoinPage::deleteChunks() const {
@@ -20,24 +21,33 @@ bool JoinPage::deleteChunks() const {
 }
 
 JoinRequest JoinPage::request() const {
-    return {ToCore(file()), ToCore(folder()), deleteChunks()};
+    return {filePath(), folderPath(), deleteChunks()};
 }
 
 void JoinPage::chooseFirstChunk(const QString& path) {
     setFile(path);
+    fillEmptyFolder();
+}
+
+void JoinPage::chooseFirstChunkPath(const std::string& path) {
+    setFilePath(path);
+    fillEmptyFolder();
+}
+
+void JoinPage::fillEmptyFolder() {
     if (folder().isEmpty())
-        setFolder(FromCore(PathRules::native().folderPart(ToCore(path))));
+        setFolderPath(PathRules::native().folderPart(filePath()));
 }
 
 void JoinPage::storeIn(Settings& settings) const {
-    settings.fileToJoin = ToCore(file());
-    settings.destFolderJoin = ToCore(folder());
+    settings.fileToJoin = filePath();
+    settings.destFolderJoin = folderPath();
     settings.deleteChunks = deleteChunks();
 }
 
 void JoinPage::restoreFrom(const Settings& settings) {
-    setFile(FromCore(settings.fileToJoin));
-    setFolder(FromCore(settings.destFolderJoin));
+    setFilePath(settings.fileToJoin);
+    setFolderPath(settings.destFolderJoin);
     deleteChunks_->setChecked(settings.deleteChunks);
 }
 

@@ -24,6 +24,8 @@ public:
     // Takes `path` as the first chunk; its folder becomes the destination
     // when none is set.
     void chooseFirstChunk(const QString& path);
+    // The same for a name in the core's bytes.
+    void chooseFirstChunkPath(const std::string& path);
 
     // This page's part of the settings file.
     void storeIn(Settings& settings) const;
@@ -33,6 +35,8 @@ public:
     QList<QWidget*> focusOrder() const override;
 
 private:
+    void fillEmptyFolder();
+
     QCheckBox* deleteChunks_;
 };
 

@@ -1,23 +1,18 @@
 #include "LocaleText.h"
 
+#include <QByteArray>
+#include <QFile>
+
 namespace tolvar::gui {
 
-// The core opens files with the system's 8-bit file names: UTF-8 on POSIX,
-// the ANSI code page on Windows.
+// Qt's file-name codec: UTF-8 on POSIX, the ANSI code page on Windows, the
+// encoding the core opens files with.
 std::string ToCore(const QString& text) {
-#ifdef _WIN32
-    return text.toLocal8Bit().toStdString();
-#else
-    return text.toStdString();
-#endif
+    return QFile::encodeName(text).toStdString();
 }
 
 QString FromCore(const std::string& text) {
-#ifdef _WIN32
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-#else
-    return QString::fromStdString(text);
-#endif
+    return QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 } // namespace tolvar::gui

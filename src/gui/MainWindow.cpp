@@ -24,12 +24,14 @@
 #include "WindowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -51,14 +53,28 @@ const QString FirstChunkFilter = QStringLiteral("1st files (*.000 *.001 *.1)");
 // In design pixels: the pages' controls reach to PageContentRight and
 // PageContentBottom, with PageMargin below them and the left margin mirrored
 // on the right; the tab control's own frame adds PageFrame around a page.
+// The Split tab's checksum box is one OptionRow below the other options: the
+// tab control, the window and the buttons below the tabs grow or move down
+// by that much, and nothing else moves.
+constexpr int OptionRow = 20;
 constexpr int PageContentRight = 295;
-constexpr int PageContentBottom = 241;
+constexpr int PageContentBottom = 241 + OptionRow;
 constexpr int PageLeftMargin = 12;
 constexpr int PageMargin = 8;
 constexpr int PageFrame = 4;
 
 QString Quoted(const char* pattern, const std::string& text) {
     return FromCore(FormatWithText(pattern, text));
+}
+
+// The name of a dropped file. The URL keeps bytes that are not valid UTF-8
+// percent-encoded, so the name is taken from them, not from the decoded text.
+std::string DroppedPath(const QUrl& url) {
+#ifndef _WIN32
+    if (url.host().isEmpty())
+        return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+#endif
+    return ToCore(QDir::toNativeSeparators(url.toLocalFile()));
 }
 
 } // namespace
@@ -114,11 +130,11 @@ void MainWindow::createControls() {
 // The design's pixels, stretched where the machine's font needs more room.
 void MainWindow::arrangeControls() {
     DesignLayout layout;
-    layout.add(tabs_, {8, 8, 315, 277});
-    layout.add(analyzeButton_, {8, 294, 75, 25});
-    layout.add(runButton_, {88, 294, 75, 25});
-    layout.add(aboutButton_, {168, 294, 75, 25});
-    layout.add(exitButton_, {248, 294, 75, 25});
+    layout.add(tabs_, {8, 8, 315, 277 + OptionRow});
+    layout.add(analyzeButton_, {8, 294 + OptionRow, 75, 25});
+    layout.add(runButton_, {88, 294 + OptionRow, 75, 25});
+    layout.add(aboutButton_, {168, 294 + OptionRow, 75, 25});
+    layout.add(exitButton_, {248, 294 + OptionRow, 75, 25});
     splitPage_->addTo(layout);
     joinPage_->addTo(layout);
     layout.measure();
@@ -136,7 +152,7 @@ void MainWindow::arrangeControls() {
     tabs_->setGeometry(tabs);
     for (QPushButton* button : {analyzeButton_, runButton_, aboutButton_, exitButton_})
         button->move(button->x() + (button == exitButton_ ? growX : 0), button->y() + growY);
-    setFixedSize(layout.x(331) + growX, layout.y(326) + growY);
+    setFixedSize(layout.x(331) + growX, layout.y(326 + OptionRow) + growY);
 }
 
 void MainWindow::orderTabs() {
@@ -160,19 +176,25 @@ void MainWindow::connectControls() {
         else
             updateCommandStates();
     });
-    connect(&chunkSize(), &ChunkSizeBox::sizeEditLeft, this, &MainWindow::checkTypedChunkSize);
+    connect(&chunkSize(), &ChunkSizeBox::sizeEditLeft, this, [this] {
+        if (chunkSize().sizeCheckDue()) // not yet checked by a command started from the edit
+            checkTypedChunkSize();
+    });
 
     connect(analyzeAction_, &QAction::triggered, this, &MainWindow::analyzeCommand);
     connect(runAction_, &QAction::triggered, this, &MainWindow::runCommand);
-    // The enabling rule runs once more right before a command executes.
-    connect(analyzeButton_, &QPushButton::clicked, this, [this] {
-        updateCommandStates();
-        analyzeAction_->trigger();
-    });
-    connect(runButton_, &QPushButton::clicked, this, [this] {
-        updateCommandStates();
-        runAction_->trigger();
-    });
+    // The enabling rule runs once more right before a command executes. A
+    // click or an accelerator first takes the focus from the size edit,
+    // whose check then runs before the command.
+    for (auto [button, action] : {std::pair{analyzeButton_, analyzeAction_}, std::pair{runButton_, runAction_}}) {
+        connect(button, &QPushButton::pressed, this, [this] { sizeRefused_ = false; });
+        connect(button, &QPushButton::clicked, this, [this, action] {
+            if (!typedSizeSettled())
+                return;
+            updateCommandStates();
+            action->trigger();
+        });
+    }
 
     // The enabling rule follows every input it depends on.
     connect(splitPage_, &FilePage::pathsEdited, this, &MainWindow::updateCommandStates);
@@ -195,7 +217,7 @@ void MainWindow::updateCommandStates() {
         runAction_->setEnabled(file && !splitPage_->folder().isEmpty());
         chunkSize().setSizeEditEnabled(chunkSize().customChosen());
     } else {
-        analyzeAction_->setEnabled(JoinAnalyzeAllowed(ToCore(joinPage_->file())));
+        analyzeAction_->setEnabled(JoinAnalyzeAllowed(joinPage_->filePath()));
         runAction_->setEnabled(!joinPage_->file().isEmpty() && !joinPage_->folder().isEmpty());
     }
 }
@@ -240,6 +262,15 @@ void MainWindow::saveSettings() {
     SaveSettings(settingsFile_, AppCaption, currentSettings(), placement_->positionKept());
 }
 
+// A size still being typed is checked as leaving the edit checks it, before
+// the command uses it: a valid one is brought into range and shown, a
+// refused one (now, or on the way to the button) stops the command.
+bool MainWindow::typedSizeSettled() {
+    if (chunkSize().sizeCheckDue() || chunkSize().sizeEditHasFocus())
+        checkTypedChunkSize();
+    return !std::exchange(sizeRefused_, false);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!isEnabled()) {
         event->ignore(); // a run is going on; its Cancel is in the progress window
@@ -253,6 +284,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::analyzeCommand() {
     showingErrors([this] { analyze(); });
+    finishEnding();
 }
 
 void MainWindow::analyze() {
@@ -267,7 +299,7 @@ void MainWindow::analyze() {
 bool MainWindow::splitAnalysisConfirmed() {
     SplitAnalysisDialog dialog(this);
     const std::int64_t chunkBytes = std::int64_t{chunkSize().sizeKB()} * 1024;
-    dialog.showAnalysis(AnalyzeSplit(ToCore(splitPage_->file()), chunkBytes), thousandsSeparator_);
+    dialog.showAnalysis(AnalyzeSplit(splitPage_->filePath(), chunkBytes), thousandsSeparator_);
     dialog.setSplitAllowed(runAction_->isEnabled());
     return dialogs_.execDialog(dialog) == QDialog::Accepted;
 }
@@ -275,13 +307,14 @@ bool MainWindow::splitAnalysisConfirmed() {
 // A series that does not exist shows 0 files of 0 KB.
 bool MainWindow::joinAnalysisConfirmed() {
     JoinAnalysisDialog dialog(this);
-    dialog.showCensus(CensusJoin(ToCore(joinPage_->file())), thousandsSeparator_);
+    dialog.showCensus(CensusJoin(joinPage_->filePath()), thousandsSeparator_);
     dialog.setJoinAllowed(runAction_->isEnabled());
     return dialogs_.execDialog(dialog) == QDialog::Accepted;
 }
 
 void MainWindow::runCommand() {
     showingErrors([this] { run(); });
+    finishEnding();
 }
 
 void MainWindow::run() {
@@ -294,10 +327,10 @@ void MainWindow::run() {
 // The page's file must exist; a missing folder is created by the run, once
 // the user agrees. False when the user did not.
 bool MainWindow::inputsConfirmed(const FilePage& page) {
-    const std::string file = ToCore(page.file());
+    const std::string file = page.filePath();
     if (!FileExists(file))
         throw Error(FormatWithText("File \"%s\" doesn't exist.", file));
-    const std::string folder = ToCore(page.folder());
+    const std::string folder = page.folderPath();
     if (DirectoryExists(folder))
         return true;
     return dialogs_.showMessage(this, {Quoted("Folder \"%s\" doesn't exist.\rCreate new folder?", folder),
@@ -312,6 +345,7 @@ void MainWindow::runSplit() {
     const SplitRequest request = splitPage_->request();
     RunFrame frame(*this, dialogs_, thousandsSeparator_,
                    Quoted("Splitting \"%s\"", PathRules::native().fileName(request.source)));
+    const QScopedValueRollback running(runProgress_, &frame.progress());
     SplitFile(request, frame.progress());
 }
 
@@ -326,6 +360,7 @@ void MainWindow::runJoin() {
     saveSettings();
     const JoinRequest request = joinPage_->request();
     RunFrame frame(*this, dialogs_, thousandsSeparator_, Quoted("Joining \"%s\"", StripExtension(request.firstChunk)));
+    const QScopedValueRollback running(runProgress_, &frame.progress());
     JoinFiles(request, frame.progress());
 }
 
@@ -359,14 +394,27 @@ void MainWindow::browseDestFolder(FilePage& page) {
 void MainWindow::customSizeChosen() {
     updateCommandStates(); // a disabled edit cannot take the focus
     chunkSize().focusSizeEdit();
+    // The arrow keys check a radio button before they move the focus onto
+    // it: once they are done, go on into the edit.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (chunkSize().customChosen() && chunkSize().customHasFocus())
+                chunkSize().focusSizeEdit();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::checkTypedChunkSize() {
+    chunkSize().sizeChecked();
+    if (runProgress_) // the run took its size when it started
+        return;
     const std::string text = chunkSize().typedSizeWithoutSeparators();
     if (const auto kb = ParseWholeNumber(text)) {
         chunkSize().setSizeKB(*kb); // out of range is brought in, without a message
         return;
     }
+    sizeRefused_ = true;
     dialogs_.showMessage(this,
                          {Quoted("Invalid chunk size (\"%s\").", text), QStringLiteral("Error"), MessageIcon::Error});
     chunkSize().restoreSizeEdit();
@@ -377,8 +425,30 @@ void MainWindow::showAbout() {
                                 QStringLiteral("About"), MessageIcon::Information});
 }
 
+// While the program is being ended, nobody may be there to answer a box.
 void MainWindow::showError(const std::exception& error) {
-    dialogs_.showMessage(this, {FromCore(error.what()), QStringLiteral("Error"), MessageIcon::Error});
+    if (ending_)
+        qWarning("TolvarSplit: %s", error.what());
+    else
+        dialogs_.showMessage(this, {FromCore(error.what()), QStringLiteral("Error"), MessageIcon::Error});
+}
+
+void MainWindow::endSession() {
+    ending_ = true;
+    if (runProgress_)
+        runProgress_->cancelQuietly();
+    // A closed box gives the answer that goes no further (No, Cancel), so
+    // whatever asked it unwinds.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible() && window->isModal())
+            window->close();
+    QMetaObject::invokeMethod(this, &MainWindow::finishEnding, Qt::QueuedConnection);
+}
+
+// Once no command is running any more.
+void MainWindow::finishEnding() {
+    if (ending_ && !runProgress_)
+        close();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -393,14 +463,18 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
     if (!data->hasUrls() || data->urls().isEmpty())
         return;
-    const QString path = QDir::toNativeSeparators(data->urls().constFirst().toLocalFile());
-    if (path.isEmpty())
+    const std::string path = DroppedPath(data->urls().constFirst());
+    if (path.empty())
         return;
-    if (splitTabActive())
-        splitPage_->setFile(path);
-    else
-        joinPage_->chooseFirstChunk(path);
+    openFile(path);
     event->acceptProposedAction();
+}
+
+void MainWindow::openFile(const std::string& path) {
+    if (splitTabActive())
+        splitPage_->setFilePath(path);
+    else
+        joinPage_->chooseFirstChunkPath(path);
 }
 
 } // namespace tolvar::gui

@@ -16,6 +16,7 @@ namespace tolvar::gui {
 class ChunkSizeBox;
 class FilePage;
 class JoinPage;
+class ProgressDialog;
 class SplitPage;
 class UserDialogs;
 class WindowPlacement;
@@ -42,6 +43,11 @@ public:
 
     void setVisible(bool visible) override;
 
+    // A file handed to the window from outside (dropped on it, or named on
+    // its command line), in the system's bytes: it goes where the active
+    // tab's browse button would put it.
+    void openFile(const std::string& path);
+
 public slots:
     // Enables Analyze, Run and the custom size edit from the active tab's inputs.
     void updateCommandStates();
@@ -53,9 +59,14 @@ public slots:
     void browseDestFolderJoin();
     void customSizeChosen();
     // Reads the typed custom size; a text that is not a whole number is
-    // refused with a message.
+    // refused with a message. Never while a run is going on.
     void checkTypedChunkSize();
     void showAbout();
+    // The system asks the program to end (a signal): a run in progress is
+    // cancelled without the question and cleans up as a Cancel does, open
+    // dialogs close unanswered, and then the window closes as Exit closes
+    // it, saving the settings.
+    void endSession();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -73,6 +84,9 @@ private:
     Settings currentSettings() const;
     void applySettings(const Settings& settings);
     void loadSettings();
+
+    bool typedSizeSettled();
+    void finishEnding();
 
     void analyze();
     bool splitAnalysisConfirmed();
@@ -100,6 +114,9 @@ private:
     QPushButton* aboutButton_ = nullptr;
     QPushButton* exitButton_ = nullptr;
     bool shownOnce_ = false;
+    bool sizeRefused_ = false;              // by the check since Run or Analyze went down
+    ProgressDialog* runProgress_ = nullptr; // while a run is going on
+    bool ending_ = false;
 };
 
 } // namespace tolvar::gui

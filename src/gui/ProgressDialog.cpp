@@ -82,6 +82,12 @@ bool ProgressDialog::closeConfirmed() {
     return true;
 }
 
+void ProgressDialog::cancelQuietly() {
+    cancelRequested_ = true;
+    quiet_ = true;
+    hide();
+}
+
 void ProgressDialog::closeEvent(QCloseEvent* event) {
     if (closeConfirmed())
         event->accept(); // hidden, not destroyed: the run still writes to it
@@ -128,6 +134,14 @@ bool ProgressDialog::cancelRequested() const {
 
 MessageAnswer ProgressDialog::showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                                           MessageButtons buttons) {
+    if (quiet_) {
+        switch (buttons) {
+        case MessageButtons::OkCancel: return MessageAnswer::Cancel;
+        case MessageButtons::YesNo: return MessageAnswer::No;
+        case MessageButtons::Ok: break;
+        }
+        return MessageAnswer::Ok;
+    }
     refresh(); // the box shows over the final state
     return dialogs_.showMessage(isVisible() ? this : nullptr, {FromCore(text), FromCore(caption), icon, buttons});
 }

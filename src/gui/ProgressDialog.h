@@ -37,6 +37,10 @@ public:
     void present();
     // The program itself is closing the window: no question any more.
     void markFinished() { finished_ = true; }
+    // The program is being ended: the run stops at its next poll as after a
+    // confirmed Cancel, without the question, and shows no more boxes (each
+    // takes the answer that does not go on).
+    void cancelQuietly();
 
     // EngineHost
     void setStatus(const Status& status) override;
@@ -70,6 +74,7 @@ private:
     QProgressBar* bar_;
     bool finished_ = false;
     bool cancelRequested_ = false;
+    bool quiet_ = false;
     Progress progress_;
     Status status_;
     bool statusSet_ = false; // until then the design's "Initializing..." stays

@@ -15,7 +15,9 @@ struct SplitAnalysis;
 namespace tolvar::gui {
 
 // The result of the split analysis: file size, chunk size and chunk count,
-// with Split to start the run at once and Close.
+// with Split to start the run at once and Close. A split that Run would
+// refuse (more chunks than a series can hold) is not offered, and a note
+// below the values says why.
 class SplitAnalysisDialog : public QDialog {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ public:
     // Shows the three values and sizes the dialog for them.
     void showValues(const QString& fileSize, const QString& chunkSize, const QString& chunkCount);
     void showAnalysis(const SplitAnalysis& analysis, const std::string& thousandsSeparator);
+    // Split is enabled when `allowed` and the split is possible.
     void setSplitAllowed(bool allowed);
 
 private:
@@ -36,6 +39,8 @@ private:
     QLabel* chunkSize_;
     QLabel* chunkCountCaption_;
     QLabel* chunkCount_;
+    QLabel* refusal_;
+    bool splitPossible_ = true;
 };
 
 } // namespace tolvar::gui

@@ -16,7 +16,8 @@ namespace tolvar::gui {
 class ChunkSizeBox;
 
 // The Split tab: the file to split, the folder for its chunks, the chunk
-// size, and whether to write a batch script and pad chunk numbers.
+// size, and whether to write a batch script and a checksum file and pad
+// chunk numbers.
 class SplitPage : public FilePage {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
     const ChunkSizeBox& chunkSize() const { return *chunkSize_; }
     bool createBatch() const;
     bool paddedZero() const;
+    bool createChecksum() const;
     // What a split run reads from this page.
     SplitRequest request() const;
 
@@ -41,6 +43,7 @@ private:
     ChunkSizeBox* chunkSize_;
     QCheckBox* createBatch_;
     QCheckBox* paddedZero_;
+    QCheckBox* createChecksum_;
 };
 
 } // namespace tolvar::gui

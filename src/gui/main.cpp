@@ -1,7 +1,9 @@
 #include "ApplicationLook.h"
+#include "CommandLineFile.h"
 #include "MainWindow.h"
 #include "ScreenDialogs.h"
 #include "Settings.h"
+#include "TerminationSignals.h"
 #include "TextRules.h"
 
 #include <QApplication>
@@ -10,12 +12,16 @@ int main(int argc, char* argv[]) {
     using namespace tolvar::gui;
     const std::string settingsFile = tolvar::DefaultSettingsFileName();
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TolvarSplit"));
+    QApplication app(argc, argv); // takes Qt's own options (-style, ...) out of argv
+    IdentifyApplication();
     UseApplicationLook();
+    TerminationSignals endingSignals;
 
     ScreenDialogs dialogs;
     MainWindow window(settingsFile, dialogs, tolvar::ThousandsSeparator());
-    window.show();
+    QObject::connect(&endingSignals, &TerminationSignals::received, &window, &MainWindow::endSession);
+    window.show(); // loads the settings
+    if (const auto file = CommandLineFile(argc, argv))
+        window.openFile(*file);
     return QApplication::exec();
 }

@@ -1,7 +1,9 @@
 // The main window as the user meets it: its controls, layout, enabling,
-// chunk sizes, browse buttons, drops, About, snapping and icons.
+// chunk sizes, browse buttons, drops, the command line, accessibility,
+// About, snapping and icons.
 #include "AppInfo.h"
 #include "ApplicationLook.h"
+#include "CommandLineFile.h"
 #include "GuiTestSupport.h"
 #include "LocaleText.h"
 #include "MainWindow.h"
@@ -12,16 +14,21 @@
 #include "TabIcons.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -44,6 +51,17 @@ QString Plain(QString text) {
     return text.remove(QLatin1Char('&'));
 }
 
+// The accelerator letter of a caption, lower-cased; null when it has none.
+QChar Accelerator(const QString& caption) {
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toLower() : QChar();
+}
+
+QString SpokenName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
 // Drags a file from a file manager onto the window and lets go.
 void DropFile(QWidget* window, const QString& path) {
     QMimeData data;
@@ -62,6 +80,7 @@ class MainWindowTest : public QObject {
     QTemporaryDir dir_;
     std::unique_ptr<RecordingDialogs> dialogs_;
     std::unique_ptr<MainWindow> window_;
+    QString styleName_;
 
     MainWindow& window() { return *window_; }
     RecordingDialogs& dialogs() { return *dialogs_; }
@@ -80,7 +99,10 @@ class MainWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { UseApplicationLook(); }
+    void initTestCase() {
+        UseApplicationLook();
+        styleName_ = QApplication::style()->name();
+    }
     void init() {
         QFile::remove(dir_.filePath(QStringLiteral("TolvarApps.ini")));
         dialogs_ = std::make_unique<RecordingDialogs>();
@@ -89,6 +111,7 @@ private slots:
     void cleanup() {
         window_.reset();
         dialogs_.reset();
+        QApplication::setStyle(styleName_);
     }
 
     void windowIsTheFixedSizeToolWindow() {
@@ -125,6 +148,7 @@ private slots:
             {"Label3", "KB"},
             {"cbCreateBatch", "Create &batch file for joining from command prompt"},
             {"cbPaddedZero", "Use padded &zero in file extension (ex: bigfile.zip.001)"},
+            {"cbCreateChecksum", "Create &checksum file (SHA-256)"},
             {"Label4", "&1st file to join:"},
             {"BtnFileToJoin", "..."},
             {"Label5", "Destination &directory for joined file:"},
@@ -187,6 +211,7 @@ private slots:
                                  "edSize",
                                  "cbCreateBatch",
                                  "cbPaddedZero",
+                                 "cbCreateChecksum",
                                  "edFileToJoin",
                                  "BtnFileToJoin",
                                  "edDestFolderJoin",
@@ -207,14 +232,68 @@ private slots:
         QCOMPARE(chain, expected);
     }
 
-    // Nothing clipped, nothing overlapping, with the fonts of this machine.
-    void layoutFitsTheFont_data() {
+    // Each tab's accelerators, and those of the buttons below the tabs, lead
+    // to one control each.
+    void acceleratorsClashWithNone_data() {
         QTest::addColumn<int>("tab");
         QTest::newRow("Split") << 0;
         QTest::newRow("Join") << 1;
     }
+    void acceleratorsClashWithNone() {
+        QFETCH(int, tab);
+        QList<QWidget*> owners = tabs().widget(tab)->findChildren<QWidget*>();
+        for (const char* name : {"BtnAnalyze", "BtnRun", "BtnAbout", "BtnExit"})
+            owners << &Child(window(), QString::fromLatin1(name));
+        QMap<QChar, QString> taken;
+        for (QWidget* owner : owners) {
+            const QChar letter = Accelerator(Caption(owner));
+            if (letter.isNull())
+                continue;
+            QVERIFY2(!taken.contains(letter), qPrintable(owner->objectName() + " clashes with " + taken[letter]));
+            taken[letter] = owner->objectName();
+        }
+        QCOMPARE(taken.size(), tab == 0 ? 14 : 7);
+    }
+
+    void checksumBoxTakesItsAccelerator() {
+        activate();
+        auto& checksum = button("cbCreateChecksum");
+        QVERIFY(!checksum.isChecked());
+        QTest::keyClick(&window(), Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(checksum.isChecked());
+        QCOMPARE(QApplication::focusWidget(), &checksum);
+    }
+
+    // The checksum box is one more row below the options, with the same step
+    // and left edge; the buttons stay as far below the tabs as before.
+    void checksumBoxIsARowBelowTheOptions() {
+        const QRect batch = button("cbCreateBatch").geometry();
+        const QRect padded = button("cbPaddedZero").geometry();
+        const QRect checksum = button("cbCreateChecksum").geometry();
+        QCOMPARE(checksum.left(), padded.left());
+        QVERIFY(qAbs((checksum.top() - padded.top()) - (padded.top() - batch.top())) <= 1); // stretched, rounded
+        QCOMPARE(checksum.height(), padded.height());
+        const QRect tabsRect = tabs().geometry();
+        for (const char* name : {"BtnAnalyze", "BtnRun", "BtnAbout", "BtnExit"})
+            QVERIFY2(button(name).y() > tabsRect.bottom(), name);
+    }
+
+    // Nothing clipped, nothing overlapping, with the fonts of this machine,
+    // in the styles a desktop may ask for.
+    void layoutFitsTheFont_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("style");
+        for (const QString& style : {QStringLiteral("Fusion"), QStringLiteral("Windows")}) {
+            QTest::addRow("Split, %s", qPrintable(style)) << 0 << style;
+            QTest::addRow("Join, %s", qPrintable(style)) << 1 << style;
+        }
+    }
     void layoutFitsTheFont() {
         QFETCH(int, tab);
+        QFETCH(QString, style);
+        QVERIFY(QStyleFactory::keys().contains(style, Qt::CaseInsensitive));
+        QApplication::setStyle(style);
+        showWindow();
         tabs().setCurrentIndex(tab);
         QCoreApplication::processEvents();
         const QList<QWidget*> containers = {&window(), tabs().widget(tab),
@@ -315,6 +394,32 @@ private slots:
         QTEST(spinner().value(), "kb");
         QTEST(edit("edSize").text(), "shown");
         QVERIFY(!edit("edSize").isEnabled());
+    }
+
+    // However Custom is chosen, typed digits go into the size edit.
+    void choosingCustomMovesIntoTheEdit_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("mouse") << "mouse";
+        QTest::newRow("Alt+U") << "Alt+U";
+        QTest::newRow("Down from 1.2 MB") << "Down";
+    }
+    void choosingCustomMovesIntoTheEdit() {
+        QFETCH(QString, way);
+        activate();
+        auto& custom = button("cbCustom");
+        button("cb1200").click();
+        button("cb1200").setFocus(Qt::TabFocusReason);
+        if (way == QLatin1String("mouse"))
+            QTest::mouseClick(&custom, Qt::LeftButton);
+        else if (way == QLatin1String("Alt+U"))
+            QTest::keyClick(&window(), Qt::Key_U, Qt::AltModifier);
+        else
+            QTest::keyClick(&button("cb1200"), Qt::Key_Down);
+        QTRY_VERIFY(custom.isChecked());
+        QTRY_COMPARE(QApplication::focusWidget(), &edit("edSize"));
+        edit("edSize").selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2000"));
+        QCOMPARE(edit("edSize").text(), QStringLiteral("2000"));
     }
 
     void customKeepsTheValueAndTakesTheFocus() {
@@ -534,10 +639,80 @@ private slots:
         QVERIFY(edit("edFileToSplit").text().isEmpty());
     }
 
+    // What a desktop entry's %f passes lands where a dropped file would.
+    void fileOnTheCommandLineFillsTheActiveTab_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QByteArray>("argument"); // empty: none given
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("folder");
+        const QString here = QDir::currentPath();
+        QTest::newRow("none") << 0 << QByteArray() << "edFileToSplit"
+                              << ""
+                              << "";
+        QTest::newRow("split") << 0 << QByteArray("/data/video.avi") << "edFileToSplit"
+                               << "/data/video.avi"
+                               << "";
+        QTest::newRow("relative") << 0 << QByteArray("video.avi") << "edFileToSplit" << here + "/video.avi"
+                                  << "";
+        QTest::newRow("join") << 1 << QByteArray("/dl/big.zip.001") << "edFileToJoin"
+                              << "/dl/big.zip.001"
+                              << "/dl/";
+    }
+    void fileOnTheCommandLineFillsTheActiveTab() {
+        QFETCH(int, tab);
+        QFETCH(QByteArray, argument);
+        QFETCH(QString, edit);
+        tabs().setCurrentIndex(tab);
+        const char* argv[] = {"TolvarSplit", argument.constData(), nullptr};
+        if (const auto file = CommandLineFile(argument.isEmpty() ? 1 : 2, argv))
+            window().openFile(*file);
+        QTEST(Child<QLineEdit>(window(), edit).text(), "file");
+        QTEST(this->edit("edDestFolderJoin").text(), "folder");
+        QCOMPARE(this->edit(tab == 0 ? "edFileToJoin" : "edFileToSplit").text(), QString());
+    }
+
     void droppedFileGoesToTheSplitTab() {
         DropFile(window_.get(), QStringLiteral("/data/video.avi"));
         QCOMPARE(edit("edFileToSplit").text(), QStringLiteral("/data/video.avi"));
         QVERIFY(edit("edFileToJoin").text().isEmpty());
+    }
+
+    void browseButtonsSayWhatTheyBrowseFor_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("file to split") << "BtnFileToSplit"
+                                       << "Browse for the file to split";
+        QTest::newRow("split folder") << "BtnDestFolderSplit"
+                                      << "Browse for the destination folder of the chunks";
+        QTest::newRow("first chunk") << "BtnFileToJoin"
+                                     << "Browse for the first chunk to join";
+        QTest::newRow("join folder") << "BtnDestFolderJoin"
+                                     << "Browse for the destination folder of the joined file";
+    }
+    void browseButtonsSayWhatTheyBrowseFor() {
+        QFETCH(QString, button);
+        QFETCH(QString, says);
+        auto& browse = Child<QPushButton>(window(), button);
+        QCOMPARE(browse.toolTip(), says);
+        QCOMPARE(browse.accessibleName(), says);
+        QCOMPARE(SpokenName(&browse), says);
+    }
+
+    // What a screen reader says for every control that takes input.
+    void everyInputHasAnAccessibleName() {
+        QList<QWidget*> inputs;
+        for (auto* edit : window().findChildren<QLineEdit*>())
+            inputs << edit;
+        for (auto* control : window().findChildren<QAbstractButton*>())
+            inputs << control;
+        inputs << &spinner();
+        QVERIFY(inputs.size() >= 21);
+        for (QWidget* input : inputs)
+            QVERIFY2(!SpokenName(input).trimmed().isEmpty(), qPrintable(input->objectName()));
+        QCOMPARE(SpokenName(&edit("edFileToSplit")), QStringLiteral("File to split"));
+        QCOMPARE(SpokenName(&edit("edDestFolderJoin")), QStringLiteral("Destination directory for joined file"));
+        QCOMPARE(SpokenName(&edit("edSize")), QStringLiteral("Custom chunk size in KB"));
     }
 
     void aboutShowsTheAboutText() {
