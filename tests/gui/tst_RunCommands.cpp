@@ -13,11 +13,14 @@
 #include "SplitAnalysisDialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +43,10 @@ QStringList Names(const QString& folder) {
 
 QString Label(const QDialog& dialog, const char* name) {
     return Child<QLabel>(dialog, QString::fromLatin1(name)).text();
+}
+
+QByteArray Sha256(const QByteArray& data) {
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
 }
 
 } // namespace
@@ -173,28 +180,188 @@ private slots:
     void splitStyleAndBatchScript_data() {
         QTest::addColumn<bool>("padded");
         QTest::addColumn<bool>("batch");
+        QTest::addColumn<bool>("checksum");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("padded, batch") << true << true
+        QTest::newRow("padded, batch") << true << true << false
                                        << QStringList{"big.bin.001", "big.bin.002", "big.bin.003", "big.bin.004",
                                                       "big.bin.bat"};
-        QTest::newRow("plain, no batch") << false << false
+        QTest::newRow("plain, no batch") << false << false << false
                                          << QStringList{"big.bin.1", "big.bin.2", "big.bin.3", "big.bin.4"};
+        QTest::newRow("padded, checksum")
+            << true << false << true
+            << QStringList{"big.bin.001", "big.bin.002", "big.bin.003", "big.bin.004", "big.bin.sha256"};
     }
     void splitStyleAndBatchScript() {
         QFETCH(bool, padded);
         QFETCH(bool, batch);
+        QFETCH(bool, checksum);
         QFETCH(QStringList, files);
         const QString out = path(QStringLiteral("out"));
         QDir().mkpath(out);
         setUpSplit(out);
         button("cbPaddedZero").setChecked(padded);
         button("cbCreateBatch").setChecked(batch);
+        button("cbCreateChecksum").setChecked(checksum);
         run();
         QCOMPARE(dialogs().texts(), QStringList{Completed});
         QCOMPARE(Names(out), files);
         if (batch)
             QVERIFY(ReadFile(out + QStringLiteral("/big.bin.bat"))
                         .contains("COPY/B \"big.bin\"+\"big.bin.004\" \"big.bin\" /Y\r\n"));
+        if (checksum) { // in sha256sum's format: every chunk, then the whole file
+            QByteArray expected;
+            for (const QString& name : files.mid(0, 4))
+                expected += Sha256(ReadFile(out + QLatin1Char('/') + name)) + "  " + name.toUtf8() + "\n";
+            expected += Sha256(source_) + "  big.bin\n";
+            QCOMPARE(ReadFile(out + QStringLiteral("/big.bin.sha256")), expected);
+        }
+    }
+
+    // A series with its checksum file, split by the window, joined back:
+    // intact, it says it was checked; damaged, the error names the chunk and
+    // nothing is deleted or put at the output path.
+    void joinChecksTheChecksumFile_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("named"); // the chunk the error names; empty: joined
+        QTest::newRow("intact") << ""
+                                << "";
+        QTest::newRow("byte changed") << "change big.bin.002"
+                                      << "big.bin.002";
+        QTest::newRow("chunk cut short") << "cut big.bin.001"
+                                         << "big.bin.001";
+        QTest::newRow("chunk missing") << "remove big.bin.003"
+                                       << "big.bin.003";
+    }
+    void joinChecksTheChecksumFile() {
+        QFETCH(QString, damage);
+        QFETCH(QString, named);
+        const QString chunks = path(QStringLiteral("chunks"));
+        const QString out = path(QStringLiteral("joined"));
+        QDir().mkpath(chunks);
+        QDir().mkpath(out);
+        setUpSplit(chunks);
+        button("cbCreateChecksum").setChecked(true);
+        run();
+        const QString damaged = chunks + QLatin1Char('/') + damage.section(QLatin1Char(' '), 1);
+        QByteArray data = ReadFile(damaged);
+        if (damage.startsWith(QLatin1String("change"))) {
+            data[1000] = static_cast<char>(data[1000] ^ 0x5a);
+            WriteFile(damaged, data);
+        } else if (damage.startsWith(QLatin1String("cut"))) {
+            WriteFile(damaged, data.left(data.size() - 1));
+        } else if (damage.startsWith(QLatin1String("remove"))) {
+            QVERIFY(QFile::remove(damaged));
+        }
+        const QStringList before = Names(chunks);
+        setUpJoin(chunks + QStringLiteral("/big.bin.001"), out, true);
+        run();
+        QStringList texts = dialogs().texts();
+        QCOMPARE(texts.size(), 3); // completed split, the question to delete, and the outcome
+        const BoxSeen& outcome = dialogs().seen().back();
+        if (named.isEmpty()) {
+            QCOMPARE(outcome.box.text, QStringLiteral("Joining files is IsCompletedd.\rFile \"big.bin\" is rejoined "
+                                                      "from 4 files in size 98 KB.\rChecksums verified (SHA-256)."));
+            QCOMPARE(outcome.box.caption, QStringLiteral("Information"));
+            QCOMPARE(ReadFile(out + QStringLiteral("/big.bin")), source_);
+            QCOMPARE(Names(chunks), QStringList{"big.bin.sha256"});
+            return;
+        }
+        QCOMPARE(outcome.box.caption, QStringLiteral("Error"));
+        QCOMPARE(outcome.box.icon, MessageIcon::Error);
+        QVERIFY2(outcome.box.text.contains(chunks + QLatin1Char('/') + named), qPrintable(outcome.box.text));
+        QVERIFY(!outcome.progressExists);
+        QVERIFY(outcome.mainEnabled);
+        QCOMPARE(Names(out), QStringList());
+        QCOMPARE(Names(chunks), before);
+    }
+
+    // Run and Analyze from their accelerators, or a click, check a size
+    // still being typed first, as leaving the edit would.
+    void commandsCheckTheTypedSizeFirst_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // in the edit afterwards
+        QTest::addColumn<int>("chunks");    // 0: nothing started
+        const QString refused = QStringLiteral("32");
+        QTest::newRow("Alt+R, letters") << "Alt+R"
+                                        << "12a" << refused << 0;
+        QTest::newRow("Alt+N, letters") << "Alt+N"
+                                        << "50000x" << refused << 0;
+        QTest::newRow("click, letters") << "click"
+                                        << "12a" << refused << 0;
+        QTest::newRow("Alt+R, too large") << "Alt+R"
+                                          << "50000"
+                                          << "28,800" << 1;
+        QTest::newRow("Alt+N, too small") << "Alt+N"
+                                          << "10"
+                                          << "32" << 4;
+        QTest::newRow("Alt+R, grouped") << "Alt+R"
+                                        << "64,000"
+                                        << "28,800" << 1;
+        QTest::newRow("click, in range") << "click"
+                                         << "50"
+                                         << "50" << 2;
+    }
+    void commandsCheckTheTypedSizeFirst() {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, chunks);
+        const QString out = path(QStringLiteral("out"));
+        QDir().mkpath(out);
+        setUpSplit(out);
+        bool progressShown = false;
+        ProgressHook hook([&](ProgressDialog&) { progressShown = true; });
+        dialogs().setDialogHandler(
+            [](QDialog& dialog) { Child<QPushButton>(dialog, QStringLiteral("BtnSplit")).click(); });
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QLineEdit& size = edit("edSize");
+        size.setFocus(Qt::TabFocusReason);
+        size.selectAll();
+        QTest::keyClicks(&size, typed);
+        QAbstractButton& command = button(way.endsWith(QLatin1Char('N')) ? "BtnAnalyze" : "BtnRun");
+        QSignalSpy clicked(&command, &QAbstractButton::clicked);
+        if (way == QLatin1String("click"))
+            QTest::mouseClick(&command, Qt::LeftButton);
+        else
+            QTest::keyClick(&window(), way.endsWith(QLatin1Char('R')) ? Qt::Key_R : Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(clicked.count(), 1); // an accelerator clicks a little later
+        QCOMPARE(size.text(), shown);
+        if (chunks == 0) {
+            QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("Invalid chunk size (\"%1\").").arg(typed)});
+            QCOMPARE(QApplication::focusWidget(), &size);
+            QVERIFY(!progressShown);
+            QCOMPARE(Names(out), QStringList());
+            QVERIFY(!QFile::exists(settingsFile()));
+            return;
+        }
+        QCOMPARE(dialogs().seen().size(), std::size_t{1});
+        QVERIFY(dialogs().texts()[0].startsWith(QStringLiteral("Splitting process is completed.")));
+        QCOMPARE(Names(out).size(), chunks);
+    }
+
+    // Disabling the window for a run takes the focus from the size edit; the
+    // check that would follow has nothing to do while the run goes on.
+    void sizeIsNotCheckedDuringARun() {
+        const QString out = path(QStringLiteral("out"));
+        QDir().mkpath(out);
+        setUpSplit(out);
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        edit("edSize").setFocus(Qt::TabFocusReason);
+        int blocks = 0;
+        ProgressHook hook([&](ProgressDialog&) {
+            if (++blocks == 10) {
+                edit("edSize").setText(QStringLiteral("12a"));
+                window().checkTypedChunkSize();
+                QCoreApplication::processEvents();
+            }
+        });
+        run();
+        QVERIFY(blocks > 10);
+        QCOMPARE(dialogs().texts(), QStringList{Completed});
+        QCOMPARE(Names(out).size(), 4);
     }
 
     // A destination whose text starts with a or b counts as a floppy drive,
@@ -430,6 +597,46 @@ private slots:
         QVERIFY(QFile::exists(settingsFile())); // saved before the dialog, whatever follows
         QCOMPARE(dialogs().texts(), ran ? QStringList{Completed} : QStringList());
         QCOMPARE(Names(out).size(), ran ? 4 : 0);
+    }
+
+    // A split of more chunks than a series holds is refused by Run, so the
+    // analysis does not offer it and says why.
+    void analyzeRefusesWhatRunWouldRefuse_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("65,535 chunks") << qint64{65535} * 32768 << "65,535 file(s)" << true;
+        QTest::newRow("65,536 chunks") << qint64{65535} * 32768 + 1 << "65,536 file(s)" << false;
+    }
+    void analyzeRefusesWhatRunWouldRefuse() {
+        QFETCH(qint64, size);
+        QFETCH(bool, offered);
+        const QString out = path(QStringLiteral("out"));
+        QDir().mkpath(out);
+        setUpSplit(out);
+        QFile huge(path(QStringLiteral("big.bin")));
+        QVERIFY(huge.resize(size)); // sparse: nothing is written
+        QString count;
+        QString note;
+        bool splitEnabled = true;
+        dialogs().setDialogHandler([&](QDialog& dialog) {
+            count = Label(dialog, "txtChunkCount");
+            auto& refusal = Child<QLabel>(dialog, QStringLiteral("txtRefusal"));
+            note = refusal.isVisibleTo(&dialog) ? refusal.text() : QString();
+            splitEnabled = Child<QPushButton>(dialog, QStringLiteral("BtnSplit")).isEnabled();
+        });
+        button("BtnAnalyze").click();
+        QTEST(count, "count");
+        QCOMPARE(splitEnabled, offered);
+        QCOMPARE(note, offered ? QString()
+                               : QStringLiteral("65,536 files are more than the 65,535 a series can hold. "
+                                                "Choose a larger chunk size."));
+        if (offered)
+            return;
+        run();
+        QCOMPARE(dialogs().seen().back().box.caption, QStringLiteral("Error"));
+        QVERIFY(dialogs().texts().back().contains(QStringLiteral("65536")));
+        QCOMPARE(Names(out), QStringList());
     }
 
     void analyzeSplitOfAMissingFile() {
