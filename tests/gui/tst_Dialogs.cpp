@@ -1,5 +1,7 @@
-// The analysis dialogs and the folder dialog on their own: their fit, keys
-// and the creation of a typed folder.
+// The analysis dialogs and the folder dialog on their own: their fit, keys,
+// a split they do not offer, the folder shown and the creation of a typed
+// folder.
+#include "Analysis.h"
 #include "ApplicationLook.h"
 #include "FileIO.h"
 #include "FolderDialog.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using namespace tolvar;
 using namespace tolvar::gui;
@@ -35,15 +38,77 @@ private slots:
             QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
             const auto* bevel = dialog->findChild<QWidget*>(QStringLiteral("Bevel1"));
             for (auto* label : dialog->findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(dialog))
+                    continue;
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
                 QVERIFY2(bevel->geometry().contains(label->geometry()), qPrintable(label->objectName()));
                 for (auto* other : dialog->findChildren<QLabel*>())
-                    QVERIFY(other == label || !other->geometry().intersects(label->geometry()));
+                    QVERIFY(other == label || !other->isVisibleTo(dialog) ||
+                            !other->geometry().intersects(label->geometry()));
             }
             for (auto* button : dialog->findChildren<QPushButton*>())
                 QVERIFY(dialog->rect().contains(button->geometry()) &&
                         !bevel->geometry().intersects(button->geometry()));
         }
+    }
+
+    // More chunks than a series holds: Split is off, whatever the window
+    // allows, and a note under the values says why.
+    void splitAnalysisRefusesTooManyChunks_data() {
+        QTest::addColumn<qint64>("chunks");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("65,535") << qint64{65535} << true << true << "";
+        QTest::newRow("65,535, no destination") << qint64{65535} << false << false << "";
+        QTest::newRow("65,536") << qint64{65536} << true << false
+                                << "65,536 files are more than the 65,535 a series can hold. Choose a larger chunk "
+                                   "size.";
+        QTest::newRow("1,000,000") << qint64{1000000} << true << false
+                                   << "1,000,000 files are more than the 65,535 a series can hold. Choose a larger "
+                                      "chunk size.";
+    }
+    void splitAnalysisRefusesTooManyChunks() {
+        QFETCH(qint64, chunks);
+        QFETCH(bool, allowed);
+        QFETCH(QString, note);
+        SplitAnalysis analysis;
+        analysis.chunkBytes = 32768;
+        analysis.fileSize = chunks * analysis.chunkBytes;
+        analysis.chunkCount = chunks;
+        SplitAnalysisDialog dialog;
+        dialog.showAnalysis(analysis, ",");
+        dialog.setSplitAllowed(allowed);
+        auto& split = Child<QPushButton>(dialog, QStringLiteral("BtnSplit"));
+        QTEST(split.isEnabled(), "enabled");
+        auto& refusal = Child<QLabel>(dialog, QStringLiteral("txtRefusal"));
+        QCOMPARE(refusal.isVisibleTo(&dialog) ? refusal.text() : QString(), note);
+        if (note.isEmpty())
+            return;
+        const QRect bevel = Child(dialog, QStringLiteral("Bevel1")).geometry();
+        QVERIFY(refusal.geometry().top() > bevel.bottom());
+        QVERIFY(refusal.geometry().bottom() < split.geometry().top());
+        QVERIFY(dialog.rect().contains(refusal.geometry()) && dialog.rect().contains(split.geometry()));
+        QVERIFY(refusal.height() >= refusal.heightForWidth(refusal.width()));
+    }
+
+    // The tree shows the folder the dialog opens on, among many siblings,
+    // once the model has read them.
+    void folderDialogShowsItsFolder() {
+        QTemporaryDir root;
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(QDir(root.path()).mkdir(QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0'))));
+        const QString start = root.filePath(QStringLiteral("d150"));
+        RecordingDialogs dialogs;
+        FolderDialog dialog(nullptr, start, dialogs);
+        dialog.setWindowModality(Qt::NonModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto& tree = Child<QTreeView>(dialog, QStringLiteral("tvFolders"));
+        const QModelIndex current = tree.currentIndex();
+        QCOMPARE(tree.model()->data(current).toString(), QStringLiteral("d150"));
+        QTRY_VERIFY(tree.model()->rowCount(current.parent()) == 200 &&
+                    tree.viewport()->rect().contains(tree.visualRect(tree.currentIndex())));
     }
 
     // Enter presses the confirm button only while it is enabled; Escape closes.

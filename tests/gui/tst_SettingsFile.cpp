@@ -1,5 +1,5 @@
-// The settings file: the first start, every load case, the round trip, and
-// the saves on close by any means.
+// The settings file: the first start, every load case, the round trip, the
+// saves on close by any means, and names that are not valid text.
 #include "ApplicationLook.h"
 #include "FileIO.h"
 #include "GuiTestSupport.h"
@@ -13,9 +13,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace tolvar;
 using namespace tolvar::gui;
@@ -66,6 +72,7 @@ private slots:
         QVERIFY(!Button(*window, "cbCreateBatch").isChecked());
         QVERIFY(Button(*window, "cbPaddedZero").isChecked());
         QVERIFY(!Button(*window, "cbDelete").isChecked());
+        QVERIFY(!Button(*window, "cbCreateChecksum").isChecked());
         QCOMPARE(Tabs(*window).currentIndex(), 0);
         QVERIFY(!QFile::exists(settingsFile())); // loading writes nothing
     }
@@ -78,39 +85,49 @@ private slots:
         QTest::addColumn<int>("kb");
         QTest::addColumn<bool>("batch");
         QTest::addColumn<bool>("padded");
+        QTest::addColumn<bool>("checksum");
         const QPoint design(192, 103);
         QTest::newRow("1.2 MB") << ""
-                                << "Chunk=1" << design << "cb1200" << 1178 << false << true;
+                                << "Chunk=1" << design << "cb1200" << 1178 << false << true << false;
         QTest::newRow("720 KB") << ""
-                                << "Chunk=2" << design << "cb720" << 706 << false << true;
+                                << "Chunk=2" << design << "cb720" << 706 << false << true << false;
         QTest::newRow("360 KB") << ""
-                                << "Chunk=3" << design << "cb360" << 353 << false << true;
+                                << "Chunk=3" << design << "cb360" << 353 << false << true << false;
         QTest::newRow("custom without size") << ""
-                                             << "Chunk=4" << design << "cbCustom" << 1440 << false << true;
+                                             << "Chunk=4" << design << "cbCustom" << 1440 << false << true << false;
         QTest::newRow("custom 2000") << ""
-                                     << "Chunk=4\nChunkSize=2000" << design << "cbCustom" << 2000 << false << true;
+                                     << "Chunk=4\nChunkSize=2000" << design << "cbCustom" << 2000 << false << true
+                                     << false;
         QTest::newRow("custom too big") << ""
-                                        << "Chunk=4\nChunkSize=30000" << design << "cbCustom" << 28800 << false << true;
-        QTest::newRow("custom too small") << ""
-                                          << "Chunk=4\nChunkSize=5" << design << "cbCustom" << 32 << false << true;
+                                        << "Chunk=4\nChunkSize=30000" << design << "cbCustom" << 28800 << false << true
+                                        << false;
+        QTest::newRow("custom too small")
+            << ""
+            << "Chunk=4\nChunkSize=5" << design << "cbCustom" << 32 << false << true << false;
         QTest::newRow("code 7") << ""
-                                << "Chunk=7" << design << "cbCustom" << 1440 << false << true;
+                                << "Chunk=7" << design << "cbCustom" << 1440 << false << true << false;
         QTest::newRow("code -1") << ""
-                                 << "Chunk=-1" << design << "cbCustom" << 1440 << false << true;
+                                 << "Chunk=-1" << design << "cbCustom" << 1440 << false << true << false;
         QTest::newRow("code abc") << ""
-                                  << "Chunk=abc" << design << "cb1440" << 1413 << false << true;
+                                  << "Chunk=abc" << design << "cb1440" << 1413 << false << true << false;
         QTest::newRow("batch 2") << ""
-                                 << "CreateBatch=2" << design << "cb1440" << 1413 << true << true;
+                                 << "CreateBatch=2" << design << "cb1440" << 1413 << true << true << false;
         QTest::newRow("batch yes") << ""
-                                   << "CreateBatch=yes" << design << "cb1440" << 1413 << false << true;
+                                   << "CreateBatch=yes" << design << "cb1440" << 1413 << false << true << false;
         QTest::newRow("padded 0") << ""
-                                  << "PaddedZero=0" << design << "cb1440" << 1413 << false << false;
+                                  << "PaddedZero=0" << design << "cb1440" << 1413 << false << false << false;
+        QTest::newRow("checksum 1") << ""
+                                    << "CreateChecksum=1" << design << "cb1440" << 1413 << false << true << true;
+        QTest::newRow("checksum 2") << ""
+                                    << "CreateChecksum=2" << design << "cb1440" << 1413 << false << true << true;
+        QTest::newRow("checksum yes") << ""
+                                      << "CreateChecksum=yes" << design << "cb1440" << 1413 << false << true << false;
         QTest::newRow("hex left") << "Left=0x20\nTop=40"
-                                  << "" << QPoint(32, 40) << "cb1440" << 1413 << false << true;
+                                  << "" << QPoint(32, 40) << "cb1440" << 1413 << false << true << false;
         QTest::newRow("near the edge") << "Left=5\nTop=3"
-                                       << "" << QPoint(5, 3) << "cb1440" << 1413 << false << true;
+                                       << "" << QPoint(5, 3) << "cb1440" << 1413 << false << true << false;
         QTest::newRow("bad top") << "Left=300\nTop=x"
-                                 << "" << QPoint(300, 103) << "cb1440" << 1413 << false << true;
+                                 << "" << QPoint(300, 103) << "cb1440" << 1413 << false << true << false;
     }
     void loadCases() {
         QFETCH(QString, window);
@@ -123,6 +140,7 @@ private slots:
         QTEST(Spinner(*shown).value(), "kb");
         QTEST(Button(*shown, "cbCreateBatch").isChecked(), "batch");
         QTEST(Button(*shown, "cbPaddedZero").isChecked(), "padded");
+        QTEST(Button(*shown, "cbCreateChecksum").isChecked(), "checksum");
         QCOMPARE(Edit(*shown, "edSize").isEnabled(), Button(*shown, "cbCustom").isChecked());
     }
 
@@ -141,7 +159,7 @@ private slots:
                                                          {"edFileToJoin", QStringLiteral("/dl/big.zip.001")},
                                                          {"edDestFolderJoin", QStringLiteral("/dl/")}};
         const std::pair<const char*, bool> boxes[] = {
-            {"cbCreateBatch", true}, {"cbPaddedZero", false}, {"cbDelete", true}};
+            {"cbCreateBatch", true}, {"cbPaddedZero", false}, {"cbDelete", true}, {"cbCreateChecksum", true}};
         {
             auto window = showWindow();
             for (const auto& [name, text] : edits)
@@ -159,6 +177,7 @@ private slots:
         QCOMPARE(ini.readString(LastKeys, "Chunk", ""), std::string("4"));
         QCOMPARE(ini.readString(LastKeys, "ChunkSize", ""), std::string("2500"));
         QVERIFY(ini.text().find("FileToSplit=/data/video.avi\n") < ini.text().find("Delete=1"));
+        QVERIFY(ini.text().find("Delete=1\nCreateChecksum=1\n") != std::string::npos); // after the older keys
 
         auto window = showWindow();
         QCOMPARE(window->pos(), QPoint(300, 200));
@@ -201,6 +220,51 @@ private slots:
         QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("Unable to write to %1").arg(unwritable)});
         QCOMPARE(dialogs_->seen()[0].box.caption, QStringLiteral("Error"));
         QVERIFY(!window->isVisible());
+    }
+
+    // A real file whose name is not valid UTF-8 splits, and every name the
+    // user did not edit is written back byte for byte.
+    void namesThatAreNotTextSurvive_data() {
+        QTest::addColumn<bool>("dropped"); // else stored in the settings file
+        QTest::newRow("stored") << false;
+        QTest::newRow("dropped") << true;
+    }
+    void namesThatAreNotTextSurvive() {
+        QFETCH(bool, dropped);
+        const std::string folder = ToCore(dir_->path());
+        const std::string file = folder + "/caf\xe9.bin";
+        const std::string out = folder + "/d\xe9st";
+        const std::string chunk = folder + "/\xff.001";
+        std::filesystem::create_directory(out);
+        // Qt's own clean-up cannot name these files.
+        const auto removeThem = qScopeGuard([&] {
+            std::filesystem::remove_all(out);
+            std::filesystem::remove(file);
+        });
+        std::ofstream(file, std::ios::binary) << std::string(40000, 'x');
+        const std::string last = "FileToSplit=" + (dropped ? std::string() : file) + "\nDestFolderSplit=" + out +
+                                 "\nChunk=4\nChunkSize=32\nFileToJoin=" + chunk + "\n";
+        WriteFile(settingsFile(), QByteArray::fromStdString("[Tolvar Split Last]\n" + last));
+        auto window = showWindow();
+        if (dropped) {
+            QMimeData data;
+            data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(file).toPercentEncoding("/"))});
+            QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window.get(), &enter);
+            QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window.get(), &drop);
+        }
+        Button(*window, "BtnRun").click();
+        QCOMPARE(dialogs_->texts().size(), 1);
+        QVERIFY2(dialogs_->texts()[0].startsWith(QStringLiteral("Splitting process is completed.")),
+                 qPrintable(dialogs_->texts()[0]));
+        QVERIFY(std::filesystem::exists(out + "/caf\xe9.bin.001"));
+        QVERIFY(std::filesystem::exists(out + "/caf\xe9.bin.002"));
+        QVERIFY(window->close());
+        const IniFile ini = stored();
+        QCOMPARE(ini.readString(LastKeys, "FileToSplit", ""), file);
+        QCOMPARE(ini.readString(LastKeys, "DestFolderSplit", ""), out);
+        QCOMPARE(ini.readString(LastKeys, "FileToJoin", ""), chunk);
     }
 
     // Maximized, the stored position stays; minimized from a normal window,
