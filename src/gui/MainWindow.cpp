@@ -53,12 +53,10 @@ const QString FirstChunkFilter = QStringLiteral("1st files (*.000 *.001 *.1)");
 // In design pixels: the pages' controls reach to PageContentRight and
 // PageContentBottom, with PageMargin below them and the left margin mirrored
 // on the right; the tab control's own frame adds PageFrame around a page.
-// The Split tab's checksum box is one OptionRow below the other options: the
-// tab control, the window and the buttons below the tabs grow or move down
-// by that much, and nothing else moves.
-constexpr int OptionRow = 20;
+// Below that the Split tab has one more OptionRow, for the checksum box.
 constexpr int PageContentRight = 295;
-constexpr int PageContentBottom = 241 + OptionRow;
+constexpr int PageContentBottom = 241;
+constexpr int OptionRow = 20;
 constexpr int PageLeftMargin = 12;
 constexpr int PageMargin = 8;
 constexpr int PageFrame = 4;
@@ -130,29 +128,33 @@ void MainWindow::createControls() {
 // The design's pixels, stretched where the machine's font needs more room.
 void MainWindow::arrangeControls() {
     DesignLayout layout;
-    layout.add(tabs_, {8, 8, 315, 277 + OptionRow});
-    layout.add(analyzeButton_, {8, 294 + OptionRow, 75, 25});
-    layout.add(runButton_, {88, 294 + OptionRow, 75, 25});
-    layout.add(aboutButton_, {168, 294 + OptionRow, 75, 25});
-    layout.add(exitButton_, {248, 294 + OptionRow, 75, 25});
+    layout.add(tabs_, {8, 8, 315, 277});
+    layout.add(analyzeButton_, {8, 294, 75, 25});
+    layout.add(runButton_, {88, 294, 75, 25});
+    layout.add(aboutButton_, {168, 294, 75, 25});
+    layout.add(exitButton_, {248, 294, 75, 25});
     splitPage_->addTo(layout);
     joinPage_->addTo(layout);
     layout.measure();
     layout.apply();
 
     // The tab control's own parts (tab row, frame) do not stretch with the
-    // font; grow it where the pages would not hold their controls.
+    // font; grow it where the pages would not hold their controls. The
+    // checksum box's row then adds the same height to the tab control and
+    // the window, and moves the buttons below the tabs down by as much;
+    // nothing else moves.
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_) + PageFrame;
     const int needWidth = layout.x(PageContentRight + PageLeftMargin) + 2 * frame;
     const int needHeight = layout.y(PageContentBottom + PageMargin) + tabs_->tabBar()->sizeHint().height() + 2 * frame;
+    const int optionRow = layout.y(PageContentBottom + OptionRow) - layout.y(PageContentBottom);
     QRect tabs = tabs_->geometry();
     const int growX = std::max(0, needWidth - tabs.width());
-    const int growY = std::max(0, needHeight - tabs.height());
+    const int growY = std::max(0, needHeight - tabs.height()) + optionRow;
     tabs.setSize(tabs.size() + QSize(growX, growY));
     tabs_->setGeometry(tabs);
     for (QPushButton* button : {analyzeButton_, runButton_, aboutButton_, exitButton_})
         button->move(button->x() + (button == exitButton_ ? growX : 0), button->y() + growY);
-    setFixedSize(layout.x(331) + growX, layout.y(326 + OptionRow) + growY);
+    setFixedSize(layout.x(331) + growX, layout.y(326) + growY);
 }
 
 void MainWindow::orderTabs() {
