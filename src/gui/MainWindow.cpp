@@ -65,9 +65,12 @@ QString Quoted(const char* pattern, const std::string& text) {
     return FromCore(FormatWithText(pattern, text));
 }
 
-// The name of a dropped file. The URL keeps bytes that are not valid UTF-8
-// percent-encoded, so the name is taken from them, not from the decoded text.
+// The name of a dropped file; empty for anything but a local file. The URL
+// keeps bytes that are not valid UTF-8 percent-encoded, so the name is taken
+// from them, not from the decoded text.
 std::string DroppedPath(const QUrl& url) {
+    if (!url.isLocalFile())
+        return {};
 #ifndef _WIN32
     if (url.host().isEmpty())
         return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
