@@ -10,6 +10,7 @@
 #include "FileIO.h"
 #include "ReplacementFile.h"
 #include "RunLocks.h"
+#include "TextRules.h"
 
 #include <algorithm>
 #include <memory>
@@ -28,10 +29,11 @@ std::int64_t ChunksNeeded(std::int64_t size, std::int64_t chunkBytes) {
 
 // The chunk numbers of a series are 16-bit: a 65,536th chunk would wrap to
 // number 0 and then overwrite chunk 1, so such a split is refused up front.
-void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks) {
+// The numbers are grouped as the analysis dialog groups them.
+void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks, const std::string& separator) {
     if (chunks > MaxChunkCount)
-        throw Error("File \"" + request.source + "\" would be split into " + std::to_string(chunks) +
-                    " files, more than the " + std::to_string(MaxChunkCount) +
+        throw Error("File \"" + request.source + "\" would be split into " + GroupDigits(chunks, separator) +
+                    " files, more than the " + GroupDigits(MaxChunkCount, separator) +
                     " a series can hold. Choose a larger chunk size.");
 }
 
@@ -67,7 +69,7 @@ public:
         const std::int64_t size = source_.sizeAtOpen();
         run_.startRange(size, 1);
         const std::int64_t chunks = ChunksNeeded(size, chunkBytes_);
-        RefuseTooManyChunks(request_, chunks);
+        RefuseTooManyChunks(request_, chunks, host_.thousandsSeparator());
         if (request_.createBatch)
             CheckBatchScriptNames(request_, rules_);
         refuseWritingOverSource(chunks);
@@ -143,7 +145,7 @@ private:
         if (run_.cancelled())
             return false;
         if (counter > MaxChunkCount) // the source grew beyond what was checked
-            RefuseTooManyChunks(request_, counter);
+            RefuseTooManyChunks(request_, counter, host_.thousandsSeparator());
         refuseIfSource(path);
         OutputFile chunk(path);
         fileList_.push_back(path);

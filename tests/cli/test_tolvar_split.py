@@ -284,7 +284,7 @@ class ExitStatusTests(Workspace):
         # 3 GiB in 32 KiB chunks would need 98,304 numbers; a series holds 65,535.
         self.make_sparse("huge.bin", 3 * 1024**3)
         result = self.run_cli("split", "huge.bin", "-s", "32", "-d", "out")
-        self.assert_failed_like(result, ".*98304.*65535.*")
+        self.assert_failed_like(result, ".*98,304 files, more than the 65,535.*")
         self.assertFalse((self.dir / "out").exists())
 
     def test_unsafe_batch_name_is_refused_with_1(self):

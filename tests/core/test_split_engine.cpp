@@ -173,7 +173,7 @@ TEST(SplitFile, RefusesMoreThan65535ChunksBeforeCreatingAnything) {
     RecordingHost host;
     const auto error = ErrorOf([&] { SplitFile(Request(dir), host); });
     ASSERT_TRUE(error) << "no error";
-    EXPECT_NE(error->find("65536 files"), std::string::npos) << *error;
+    EXPECT_NE(error->find("65,536 files, more than the 65,535"), std::string::npos) << *error;
     EXPECT_FALSE(fs::exists(dir.file("out")));
 }
 

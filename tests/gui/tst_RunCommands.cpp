@@ -635,7 +635,7 @@ private slots:
             return;
         run();
         QCOMPARE(dialogs().seen().back().box.caption, QStringLiteral("Error"));
-        QVERIFY(dialogs().texts().back().contains(QStringLiteral("65536")));
+        QVERIFY(dialogs().texts().back().contains(QStringLiteral("65,536 files, more than the 65,535")));
         QCOMPARE(Names(out), QStringList());
     }
 
