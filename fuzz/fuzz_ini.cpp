@@ -1,6 +1,7 @@
 // The settings file layer on arbitrary bytes: load, read every way, write,
-// erase, save and load again. Values written read back exactly; a save and a
-// new load give the same file; settings load from any file without a crash.
+// erase, save and load again. Values written read back as the profile
+// functions read them; a save and a new load give the same file; settings
+// load from any file without a crash.
 #include "FuzzReport.h"
 #include "IniFile.h"
 #include "Settings.h"
@@ -64,6 +65,19 @@ bool Writable(std::string_view section, std::string_view key, std::string_view v
            key.find('=') == std::string_view::npos && !looksLikeHeader;
 }
 
+// A stored value as the profile functions read it back: without the blanks
+// and tabs around it, and without one pair of double or single quotes around
+// what is left.
+std::string AsRead(std::string_view value) {
+    const std::size_t first = value.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    value = value.substr(first, value.find_last_not_of(" \t") - first + 1);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
 void CheckReads(const IniFile& ini, const std::string& section, const std::string& key) {
     const auto value = ini.readValue(section, key);
     if (value && value->size() > IniFile::MaxValueLength)
@@ -90,7 +104,7 @@ void ApplyOperations(FuzzedDataProvider& input, IniFile& ini) {
             const auto before = ini.readValue(section, key);
             ini.writeString(section, key, value);
             const auto after = ini.readValue(section, key);
-            if (Writable(section, key, value) && after != value.substr(0, IniFile::MaxValueLength))
+            if (Writable(section, key, value) && after != AsRead(value).substr(0, IniFile::MaxValueLength))
                 Fail("a written value does not read back", section, key, value);
             if (!Writable(section, key, value) && after && after != before)
                 Fail("a value that cannot be written changed the key", section, key, value);
@@ -122,13 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = (WorkFolder() / "TolvarApps.ini").string();
     WriteBytes(path, content);
 
-    IniFile ini(path);
-    ini.load();
+    IniFile ini = ReadSettingsFile(path);
     ApplyOperations(input, ini);
-    ini.save();
+    WriteSettingsFile(path, ini);
 
-    IniFile again(path);
-    again.load();
+    const IniFile again = ReadSettingsFile(path);
     if (again.text() != ini.text())
         Fail("a saved file loads back differently", "", "", ini.text());
 
@@ -138,9 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         loaded.chunkSize > MaxChunkKB)
         Fail("loaded settings out of range");
     SaveSettings(path, "Tolvar Split 1.4", loaded, true);
-    // A text holding a line break is not stored, so it reads back as the default.
+    // A text holding a line break is not stored, so it reads back as the
+    // default; any other reads back as the profile functions read it.
     const auto stored = [](const std::string& text) {
-        return text.find_first_of("\r\n") == std::string::npos ? text : std::string();
+        return text.find_first_of("\r\n") == std::string::npos ? AsRead(text) : std::string();
     };
     const Settings reloaded = LoadSettings(path, "Tolvar Split 1.4", Settings{});
     if (reloaded.left != loaded.left || reloaded.top != loaded.top || reloaded.chunk != loaded.chunk ||

@@ -10,12 +10,14 @@ packages=(
   fonts-dejavu-core fontconfig
   coreutils python3
 )
-# Extra tools for the test run: the Windows cross-compiler that keeps the
-# Windows file layer building; the validators, man, the shells and the .deb
-# tools (file and dpkg-shlibdeps find the package's dependencies) that check
-# the install.
+# Extra tools for the test run: the Windows cross-compiler, GoogleTest's
+# sources and the MinGW builds of the core's libraries to build for Windows,
+# and 64-bit Wine to run what is built (only the 64-bit Wine: with the i386
+# architecture and wine32 the "wine" launcher picks a 32-bit loader that
+# cannot run here); the validators, man, the shells and the .deb tools (file
+# and dpkg-shlibdeps find the package's dependencies) that check the install.
 if [ "${1:-}" = "--test" ]; then
-  packages+=(g++-mingw-w64-x86-64-posix)
+  packages+=(g++-mingw-w64-x86-64-posix googletest libgcrypt-mingw-w64-dev libz-mingw-w64-dev wine64)
   packages+=(desktop-file-utils appstream man-db zsh fish file dpkg-dev)
 fi
 # Extra tools for a desktop-less machine: a virtual display to start the app on.

@@ -3,7 +3,7 @@
 #   1. the normal build and all its tests (core, command line, desktop window);
 #   2. what that build installs and the .deb made of it (scripts/check-install.sh);
 #   3. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   4. a cross-build of the core library for Windows.
+#   4. the Windows build (MinGW-w64), its tests run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
@@ -23,8 +23,9 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-echo "== cross-build of the core for Windows =="
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-  -DTOLVAR_BUILD_GUI=OFF -DTOLVAR_BUILD_CLI=OFF -DTOLVAR_BUILD_TESTS=OFF
+echo "== Windows build, tested under Wine =="
+# The Wine prefix is made in build-win/wineprefix on the first run (about 30 s).
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAR_WERROR=ON
 cmake --build build-win -j"$jobs"
+ctest --test-dir build-win --output-on-failure -j"$jobs"
 echo "All tests passed."

@@ -24,11 +24,11 @@ namespace {
 
 // `message` is shown as it stands, save its control characters.
 void ReportError(const std::string& message) {
-    std::fprintf(stderr, "tolvar-split: %s\n", EscapeControlCharacters(message).c_str());
+    WriteText(stderr, "tolvar-split: " + EscapeControlCharacters(message) + "\n");
 }
 
 void ReportWarning(const std::string& message) {
-    std::fprintf(stderr, "tolvar-split: warning: %s\n", EscapeControlCharacters(message).c_str());
+    WriteText(stderr, "tolvar-split: warning: " + EscapeControlCharacters(message) + "\n");
 }
 
 // "Checked 5 chunks and the joined file against bigfile.zip.sha256 (SHA-256)."
@@ -118,7 +118,7 @@ int Join(const Invocation& invocation) {
     for (const std::string& warning : result.warnings)
         ReportWarning(warning);
     if (!result.checksumFile.empty())
-        std::printf("%s\n", EscapeControlCharacters(CheckedText(result)).c_str());
+        WriteText(stdout, EscapeControlCharacters(CheckedText(result)) + "\n");
     return ExitStatusOf(result.outcome);
 }
 
@@ -132,27 +132,27 @@ int Verify(const Invocation& invocation) {
         ReportError(problem);
     if (!check.problems.empty())
         return ExitFailure;
-    std::printf("%s\n", EscapeControlCharacters("All " + std::to_string(check.chunksChecked) +
-                                                " chunks match their checksums in " +
-                                                PathRules::native().fileName(check.checksumFile) + " (SHA-256).")
-                            .c_str());
+    WriteText(stdout, EscapeControlCharacters("All " + std::to_string(check.chunksChecked) +
+                                              " chunks match their checksums in " +
+                                              PathRules::native().fileName(check.checksumFile) + " (SHA-256).") +
+                          "\n");
     return ExitSuccess;
 }
 
 int AnalyzeSplitCommand(const Invocation& invocation) {
     const SplitAnalysis analysis = AnalyzeSplit(invocation.path, invocation.chunkKB * 1024);
     const std::string separator = ThousandsSeparator();
-    std::printf("File size: %s\n", analysis.fileSizeText(separator).c_str());
-    std::printf("Chunk size: %s\n", analysis.chunkSizeText(separator).c_str());
-    std::printf("Chunk count: %s\n", analysis.chunkCountText(separator).c_str());
+    WriteText(stdout, "File size: " + analysis.fileSizeText(separator) + "\n");
+    WriteText(stdout, "Chunk size: " + analysis.chunkSizeText(separator) + "\n");
+    WriteText(stdout, "Chunk count: " + analysis.chunkCountText(separator) + "\n");
     return ExitSuccess;
 }
 
 int AnalyzeJoinCommand(const Invocation& invocation) {
     const JoinCensus census = CensusJoin(invocation.path);
-    std::printf("Chunk count: %s\n", census.chunkCountText().c_str());
-    std::printf("File size: %s\n", census.fileSizeText(ThousandsSeparator()).c_str());
-    std::printf("%s\n", EscapeControlCharacters(census.checksumText()).c_str());
+    WriteText(stdout, "Chunk count: " + census.chunkCountText() + "\n");
+    WriteText(stdout, "File size: " + census.fileSizeText(ThousandsSeparator()) + "\n");
+    WriteText(stdout, EscapeControlCharacters(census.checksumText()) + "\n");
     for (const std::string& warning : census.warnings)
         ReportWarning(warning);
     return ExitSuccess;
@@ -182,7 +182,7 @@ int RunCommand(const Invocation& invocation) {
     try {
         return Dispatch(invocation);
     } catch (const Error& error) {
-        std::fprintf(stderr, "tolvar-split: %s\n", error.describe().c_str());
+        WriteText(stderr, "tolvar-split: " + error.describe() + "\n");
     } catch (const std::exception& error) {
         ReportError(error.what());
     }

@@ -1,7 +1,10 @@
 #include "Terminal.h"
 
 #ifdef _WIN32
+#include "SystemText.h"
+
 #include <io.h>
+#include <string>
 #include <windows.h>
 #else
 #include <sys/ioctl.h>
@@ -20,6 +23,19 @@ bool IsTerminal(std::FILE* stream) {
     return _isatty(_fileno(stream)) != 0;
 }
 
+void WriteText(std::FILE* stream, std::string_view text) {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+        std::fwrite(text.data(), 1, text.size(), stream);
+        return;
+    }
+    std::fflush(stream); // what went through the stream before comes first
+    const std::wstring wide = WideText(text);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
 std::size_t TerminalColumns(std::FILE* stream) {
     HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     CONSOLE_SCREEN_BUFFER_INFO info;
@@ -34,6 +50,10 @@ std::size_t TerminalColumns(std::FILE* stream) {
 
 bool IsTerminal(std::FILE* stream) {
     return isatty(fileno(stream)) != 0;
+}
+
+void WriteText(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 std::size_t TerminalColumns(std::FILE* stream) {

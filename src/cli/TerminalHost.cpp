@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace tolvar::cli {
@@ -106,7 +107,7 @@ void TerminalHost::clearProgress() {
     if (shownColumns_ == 0) {
         return;
     }
-    std::fprintf(streams_.err, "\r%*s\r", static_cast<int>(shownColumns_), "");
+    WriteText(streams_.err, "\r" + std::string(shownColumns_, ' ') + "\r");
     std::fflush(streams_.err);
     shownColumns_ = 0;
 }
@@ -133,18 +134,18 @@ void TerminalHost::drawProgress() {
     const std::size_t width = std::max<std::size_t>(TerminalColumns(streams_.err), 2) - 1;
     const std::string line = FitToColumns(progressLine(), width);
     const std::size_t columns = DisplayColumns(line);
-    const int padding = shownColumns_ > columns ? static_cast<int>(shownColumns_ - columns) : 0;
-    std::fprintf(streams_.err, "\r%s%*s", line.c_str(), padding, "");
+    const std::size_t padding = shownColumns_ > columns ? shownColumns_ - columns : 0;
+    WriteText(streams_.err, "\r" + line + std::string(padding, ' '));
     std::fflush(streams_.err);
     shownColumns_ = std::max(columns, shownColumns_);
 }
 
 void TerminalHost::report(const std::string& text, MessageIcon icon) {
     if (icon == MessageIcon::Error) {
-        std::fprintf(streams_.err, "tolvar-split: %s\n", TerminalText(text).c_str());
+        WriteText(streams_.err, "tolvar-split: " + TerminalText(text) + "\n");
         std::fflush(streams_.err);
     } else {
-        std::fprintf(streams_.out, "%s\n", TerminalText(text).c_str());
+        WriteText(streams_.out, TerminalText(text) + "\n");
         std::fflush(streams_.out);
     }
 }
@@ -153,8 +154,7 @@ MessageAnswer TerminalHost::askOkCancel(const std::string& text) {
     if (options_.assumeYes) {
         return MessageAnswer::Ok;
     }
-    std::fprintf(streams_.err,
-                 "%s\nPress Enter for OK, or type anything else and Enter to cancel: ", TerminalText(text).c_str());
+    WriteText(streams_.err, TerminalText(text) + "\nPress Enter for OK, or type anything else and Enter to cancel: ");
     std::fflush(streams_.err);
     const std::optional<std::string> answer = ReadLine(streams_.in);
     if (!answer) {
@@ -167,7 +167,7 @@ MessageAnswer TerminalHost::askYesNo(const std::string& text) {
     if (options_.assumeYes) {
         return MessageAnswer::Yes;
     }
-    std::fprintf(streams_.err, "%s [y/N] ", TerminalText(text).c_str());
+    WriteText(streams_.err, TerminalText(text) + " [y/N] ");
     std::fflush(streams_.err);
     const std::optional<std::string> answer = ReadLine(streams_.in);
     if (!answer) {

@@ -1,13 +1,21 @@
 #include "CancelSignal.h"
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Terminal.h"
 
-#include <iostream>
+#include <cstdio>
+#include <sstream>
 #include <variant>
 
 int main(int argc, char** argv) {
     tolvar::cli::IgnoreWriteSignals();
-    const auto parsed = tolvar::cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
+    // Help and usage errors are gathered first, so that they reach a console
+    // the same way as every other text.
+    std::ostringstream out;
+    std::ostringstream err;
+    const auto parsed = tolvar::cli::ParseCommandLine(argc, argv, out, err);
+    tolvar::cli::WriteText(stdout, out.str());
+    tolvar::cli::WriteText(stderr, err.str());
     if (const int* status = std::get_if<int>(&parsed)) {
         return *status;
     }

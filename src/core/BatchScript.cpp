@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "FileIO.h"
 #include "ReplacementFile.h"
+#include "SystemText.h"
 
 namespace tolvar {
 
@@ -43,25 +44,25 @@ std::string EscapeForEcho(const std::string& name) {
     return out;
 }
 
-void RefuseUnquotable(const std::string& name) {
-    if (!Quotable(name))
+// The command prompt reads the script in its own code page; a name that code
+// page cannot hold would name another file, or none.
+void RefuseUnwritable(const std::string& name) {
+    if (!Quotable(name) || !ToBatchCodePage(name))
         throw Error("The batch file was not created: the file name \"" + name +
                     "\" cannot be written safely into a batch file.");
 }
 
-} // namespace
+// Where a COPY fails, the script jumps here, says so and ends with an error
+// status, instead of going on and reporting the file as rejoined. A chunk is
+// looked for before its COPY: a COPY that appends ("a"+"b") skips a missing
+// source without an error.
+constexpr const char* FailureLabel = ":Failed";
+constexpr const char* OnCopyFailure = "IF ERRORLEVEL 1 GOTO Failed";
 
-void CheckBatchScriptNames(const SplitRequest& request, const PathRules& rules) {
-    RefuseUnquotable(rules.fileName(request.source)); // every chunk name is this one and a number
-}
-
-std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std::vector<std::string>& fileList,
-                                          const PathRules& rules) {
+std::vector<std::string> ScriptLines(const SplitRequest& request, const std::vector<std::string>& chunkNames,
+                                     const std::string& dest) {
     const bool floppy = IsSplitFloppy(request.destFolder);
-    const std::string dest = rules.fileName(request.source);
-    RefuseUnquotable(dest);
     const std::string quotedDest = EscapePercent(dest);
-
     std::vector<std::string> lines = {"@ECHO OFF",
                                       "",
                                       "ECHO Join Splitted Files",
@@ -70,10 +71,8 @@ std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std
                                       "ECHO.",
                                       "ECHO Destination file name: " + EscapeForEcho(dest)};
     std::size_t k = 0;
-    for (const auto& entry : fileList) {
+    for (const auto& chunk : chunkNames) {
         ++k;
-        const std::string chunk = rules.fileName(entry);
-        RefuseUnquotable(chunk);
         lines.push_back("");
         lines.push_back("ECHO.");
         lines.push_back("ECHO Joining file #" + std::to_string(k) + "...");
@@ -82,16 +81,43 @@ std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std
             lines.push_back("PAUSE");
         }
         const std::string quotedChunk = EscapePercent(chunk);
+        lines.push_back("IF NOT EXIST \"" + quotedChunk + "\" GOTO Failed");
         if (k == 1)
             lines.push_back("COPY/B \"" + quotedChunk + "\" \"" + quotedDest + "\" /Y");
         else
             lines.push_back("COPY/B \"" + quotedDest + "\"+\"" + quotedChunk + "\" \"" + quotedDest + "\" /Y");
+        lines.push_back(OnCopyFailure);
     }
     for (const char* tail : {"", "ECHO."})
         lines.emplace_back(tail);
     lines.push_back("ECHO File \"" + quotedDest + "\" is successfully rejoined.");
-    for (const char* tail : {"", "ECHO.", "PAUSE"})
+    for (const char* tail : {"", "ECHO.", "PAUSE", "EXIT /B 0", "", FailureLabel, "ECHO."})
         lines.emplace_back(tail);
+    lines.push_back("ECHO File \"" + quotedDest + "\" could not be rejoined.");
+    for (const char* tail : {"PAUSE", "EXIT /B 1"})
+        lines.emplace_back(tail);
+    return lines;
+}
+
+} // namespace
+
+void CheckBatchScriptNames(const SplitRequest& request, const PathRules& rules) {
+    RefuseUnwritable(rules.fileName(request.source)); // every chunk name is this one and a number
+}
+
+std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std::vector<std::string>& fileList,
+                                          const PathRules& rules) {
+    const std::string dest = rules.fileName(request.source);
+    RefuseUnwritable(dest);
+    std::vector<std::string> chunkNames;
+    for (const auto& entry : fileList) {
+        chunkNames.push_back(rules.fileName(entry));
+        RefuseUnwritable(chunkNames.back());
+    }
+    // Every name was checked above; the rest of the text is the program's own.
+    std::vector<std::string> lines = ScriptLines(request, chunkNames, dest);
+    for (auto& line : lines)
+        line = ToBatchCodePage(line).value_or(line);
     return lines;
 }
 

@@ -10,13 +10,16 @@ namespace tolvar {
 
 // The join batch script of a split: `fileList` holds the run's chunk paths in
 // creation order; the script rejoins them with COPY /B at a command prompt
-// opened in the chunks' folder. Its lines, without line ends.
+// opened in the chunks' folder. Its lines, without line ends, in the code page
+// the command prompt reads them in.
 std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std::vector<std::string>& fileList,
                                           const PathRules& rules = PathRules::native());
 
 // Refuses, with the same error BatchScriptLines gives, a split whose names
 // cannot be written safely into a script: a double quote or a control
-// character would end a command line early. Checked before anything is made.
+// character would end a command line early, and a character the command
+// prompt's code page cannot hold would name another file. Checked before
+// anything is made.
 void CheckBatchScriptNames(const SplitRequest& request, const PathRules& rules = PathRules::native());
 
 // Writes the script beside the chunks, CombinePath(destFolder, name + ".bat"),

@@ -2,6 +2,8 @@
 
 #include "TextRules.h"
 
+#include <algorithm>
+
 namespace tolvar {
 
 namespace {
@@ -61,29 +63,37 @@ std::optional<std::string_view> keyName(std::string_view line) {
     return line.substr(0, eq);
 }
 
+// A value as the profile functions read it: without the blanks around it and
+// without one pair of double or single quotes around what is left.
+std::string_view valueAsRead(std::string_view stored) {
+    std::string_view value = trim(stored);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 } // namespace
 
 IniFile IniFile::parse(std::string_view content) {
     IniFile ini;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string_view::npos)
-            end = content.size();
-        std::string line(content.substr(start, end - start));
-        // Every CR before the LF goes, not only one: a file converted to CR LF
-        // twice ends its lines in CR CR LF, and a CR kept at the end of a line
-        // would be dropped by the next save, changing a value nobody wrote.
-        while (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        ini.lines_.push_back(std::move(line));
-        start = end + 1;
+    // A UTF-8 byte-order mark is no part of the first line; text() puts it back.
+    ini.byteOrderMark_ = content.substr(0, ByteOrderMark.size()) == ByteOrderMark;
+    if (ini.byteOrderMark_)
+        content.remove_prefix(ByteOrderMark.size());
+    // Lines end in CR LF, LF or a lone CR, as the profile functions read them.
+    while (!content.empty()) {
+        const std::size_t end = std::min(content.find_first_of("\r\n"), content.size());
+        ini.lines_.emplace_back(content.substr(0, end));
+        const bool crLf = content.compare(end, 2, "\r\n") == 0;
+        content.remove_prefix(std::min(content.size(), end + (crLf ? 2 : 1)));
     }
     return ini;
 }
 
 std::string IniFile::text() const {
-    std::string result;
+    std::string result(byteOrderMark_ ? ByteOrderMark : std::string_view());
     for (const std::string& line : lines_) {
         result += line;
         result += LineEnd;
@@ -124,9 +134,8 @@ std::optional<std::string> IniFile::readValue(std::string_view section, std::str
     const auto line = findKey(section, key);
     if (!line)
         return std::nullopt;
-    const std::string& text = lines_[*line];
-    const std::string value = text.substr(text.find('=') + 1);
-    return value.substr(0, MaxValueLength);
+    const std::string_view text = lines_[*line];
+    return std::string(valueAsRead(text.substr(text.find('=') + 1)).substr(0, MaxValueLength));
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const {
@@ -151,7 +160,9 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
         key.find('=') != std::string_view::npos)
         return;
     const auto existing = findKey(section, key);
-    std::string line = std::string(key) + "=" + std::string(value);
+    // A key already there keeps the spelling it has in the file.
+    const std::string_view spelling = existing ? trim(*keyName(lines_[*existing])) : key;
+    std::string line = std::string(spelling) + "=" + std::string(value);
     if (hasLineBreak(value) || sectionName(line)) {
         // Written out, the value would become several lines, or the line
         // ("[a]=1", "[a=]") would read as a section header: either could add

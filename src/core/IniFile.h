@@ -15,8 +15,12 @@ namespace tolvar {
 //   first one;
 // - lines that are neither a section header nor a key=value pair are kept
 //   as they are;
-// - a value is stored exactly as given (no trimming, no quotes) and read back
-//   exactly, up to MaxValueLength characters; lines may end in CR LF or LF;
+// - a value is stored exactly as given and read as the profile functions read
+//   it: without the blanks and tabs around it, without one pair of double or
+//   single quotes around the rest, up to MaxValueLength characters;
+// - lines end in CR LF, LF or a lone CR; a UTF-8 byte-order mark at the start
+//   is skipped, and text() puts it back;
+// - a key that is rewritten keeps its spelling from the file;
 // - a value holding a line break (CR or LF) is not stored at all: the key is
 //   left out, and removed if it was there, because written out it would
 //   become several lines and could add keys or sections. Such a value reads
@@ -53,6 +57,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    bool byteOrderMark_ = false;
 
     std::optional<std::size_t> findSection(std::string_view section) const;
     std::size_t sectionEnd(std::size_t header) const;

@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "FileIO.h"
 #include "ReplacementFile.h"
+#include "SystemText.h"
 #include "TextRules.h"
 
 #include <algorithm>
@@ -158,7 +159,8 @@ std::string SettingsFileNameFrom(const char* windir, const char* xdgConfigHome, 
 
 std::string DefaultSettingsFileName() {
 #ifdef _WIN32
-    return SettingsFileNameFrom(std::getenv("windir"), nullptr, nullptr, true);
+    const auto windir = EnvironmentValue("windir");
+    return SettingsFileNameFrom(windir ? windir->c_str() : nullptr, nullptr, nullptr, true);
 #else
     const char* home = std::getenv("HOME");
     std::string fallbackHome;
@@ -168,6 +170,44 @@ std::string DefaultSettingsFileName() {
     }
     return SettingsFileNameFrom(std::getenv("windir"), std::getenv("XDG_CONFIG_HOME"), home, false);
 #endif
+}
+
+std::string PersonalSettingsFileNameFrom(const char* appData, bool windowsRules) {
+    if (!windowsRules || !isSet(appData))
+        return {};
+    std::string folder = appData;
+    if (folder.back() != '\\')
+        folder += '\\';
+    return folder + SettingsFile;
+}
+
+SettingsLocation DefaultSettingsLocation() {
+#ifdef _WIN32
+    const auto appData = EnvironmentValue("APPDATA");
+    return {DefaultSettingsFileName(), PersonalSettingsFileNameFrom(appData ? appData->c_str() : nullptr, true)};
+#else
+    return {DefaultSettingsFileName(), {}};
+#endif
+}
+
+std::string SettingsFileToLoad(const SettingsLocation& location) {
+    if (!location.personal.empty() && FileExists(location.personal))
+        return location.personal;
+    return location.shared;
+}
+
+std::string SaveSettings(const SettingsLocation& location, const std::string& appTitle, const Settings& settings,
+                         bool saveWindowPosition) {
+    const std::string first = SettingsFileToLoad(location);
+    try {
+        SaveSettings(first, appTitle, settings, saveWindowPosition);
+        return first;
+    } catch (const Error&) {
+        if (first != location.shared || location.personal.empty())
+            throw;
+    }
+    SaveSettings(location.personal, appTitle, settings, saveWindowPosition);
+    return location.personal;
 }
 
 } // namespace tolvar

@@ -91,4 +91,30 @@ std::string DefaultSettingsFileName();
 // The same rule from given environment values (unset = nullptr).
 std::string SettingsFileNameFrom(const char* windir, const char* xdgConfigHome, const char* home, bool windowsRules);
 
+// Where the settings are read and saved. `shared` is the file named above.
+// On Windows a standard user may not write to the Windows folder, so a save
+// that cannot go there goes to `personal`, the user's own copy, and from then
+// on that copy is the one read and saved. Where there is no such copy
+// (`personal` empty: POSIX, or no APPDATA), only `shared` is used.
+struct SettingsLocation {
+    std::string shared;
+    std::string personal;
+};
+
+// The location from the environment: DefaultSettingsFileName(), and on
+// Windows %APPDATA%\TolvarApps.ini.
+SettingsLocation DefaultSettingsLocation();
+// %APPDATA%\TolvarApps.ini from the given value (unset = nullptr); empty
+// when it is not set or not `windowsRules`.
+std::string PersonalSettingsFileNameFrom(const char* appData, bool windowsRules);
+
+// The file a load reads: the personal copy once it exists, else the shared file.
+std::string SettingsFileToLoad(const SettingsLocation& location);
+// Saves as SaveSettings(path, ...) does, to SettingsFileToLoad(location);
+// when that is the shared file and it cannot be written, to the personal
+// copy instead. Returns the file written. Throws tolvar::Error("Unable to
+// write to <path>") naming the last file tried.
+std::string SaveSettings(const SettingsLocation& location, const std::string& appTitle, const Settings& settings,
+                         bool saveWindowPosition);
+
 } // namespace tolvar

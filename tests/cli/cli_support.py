@@ -1,22 +1,57 @@
-"""What the end-to-end tests of tolvar-split share: the program under test, a temporary folder
-of each test's own, test data, and running the program there."""
+"""What the end-to-end tests of tolvar-split share: the program under test, how to start it with
+native paths, a temporary folder of each test's own, test data, and running the program there."""
 
 import os
 import random
+import shlex
+import signal
 import subprocess
 import tempfile
 import time
 import unittest
-from pathlib import Path
+from pathlib import Path, PurePath
 
-# ctest names the built program here. The tests run it from their own folders, so a relative
-# name given by hand is taken from where the tests were started.
+# ctest names the built program here, and for a Windows program the emulator that runs it (Wine),
+# as a shell-quoted command line. The tests run it from their own folders, so a relative name
+# given by hand is taken from where the tests were started.
 BINARY = os.path.abspath(os.environ["TOLVAR_SPLIT"]) if os.environ.get("TOLVAR_SPLIT") else ""
+EMULATOR = shlex.split(os.environ.get("TOLVAR_SPLIT_EMULATOR", ""))
+WINDOWS = BINARY.lower().endswith(".exe")
+POSIX = not WINDOWS
+
+
+def native(arg):
+    """An argument as the program takes it: a path in the program's own form (Wine shows this
+    machine's / as drive Z:), any other argument as it is."""
+    if not isinstance(arg, PurePath):
+        return str(arg)
+    if not WINDOWS:
+        return str(arg)
+    text = str(arg).replace("/", "\\")
+    return "Z:" + text if arg.is_absolute() else text
+
+
+def command(*args):
+    """The command line that runs the program with `args`."""
+    return [*EMULATOR, BINARY, *map(native, args)]
+
+
+def text_lines(data):
+    """Output as a POSIX program writes it: a Windows program ends its lines in CR LF."""
+    if not WINDOWS:
+        return data
+    return data.replace(b"\r\n", b"\n") if isinstance(data, bytes) else data.replace("\r\n", "\n")
+
 
 # The size of sparse chunks whose join runs for seconds: their holes are
 # skipped without any reading or writing, but every 2 KiB block still passes
 # through the progress loop, which leaves a signal plenty of time to land.
-LONG_JOIN_CHUNK = 256 * 1024**3
+# On Windows the holes are read and written as zeros, and 2 GiB take seconds.
+LONG_JOIN_CHUNK = 2 * 1024**3 if WINDOWS else 256 * 1024**3
+
+# The signals that cancel a run: Windows knows no SIGTERM (Wine ends the program at once), and
+# Wine turns SIGINT into the console's Ctrl-C.
+CANCEL_SIGNALS = (signal.SIGINT,) if WINDOWS else (signal.SIGINT, signal.SIGTERM)
 
 JOIN_DONE = 'Joining files is IsCompletedd.\nFile "{}" is rejoined from {} files in size {} KB.\n'
 
@@ -90,7 +125,7 @@ class Workspace(unittest.TestCase):
         """Runs the program in self.dir with no input, to its end; gives the completed process.
         `stdout` and `options` go to subprocess.run."""
         return subprocess.run(
-            [BINARY, *map(str, args)],
+            command(*args),
             cwd=self.dir,
             stdin=subprocess.DEVNULL,
             stdout=stdout,
@@ -103,7 +138,7 @@ class Workspace(unittest.TestCase):
     def start(self, *args):
         """Starts the program in self.dir in the background; gives the running process."""
         return subprocess.Popen(
-            [BINARY, *map(str, args)],
+            command(*args),
             cwd=self.dir,
             stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE,
@@ -119,8 +154,16 @@ class Workspace(unittest.TestCase):
         """Exit status 1, nothing on standard output, and exactly `message` as the one error."""
         self.assert_run(result, 1, "", f"tolvar-split: {message}\n")
 
+    # What Windows says where POSIX says the first.
+    WINDOWS_TEXTS = {"No space left on device": "Disk full", "Read-only file system": "Access denied"}
+
     def assert_failed_like(self, result, pattern):
-        """Exit status 1, nothing on standard output, and one error line that matches `pattern`."""
+        """Exit status 1, nothing on standard output, and one error line that matches `pattern`
+        (written for POSIX: a Windows program's texts and delimiters are allowed for)."""
+        if WINDOWS:
+            for posix, windows in self.WINDOWS_TEXTS.items():
+                pattern = pattern.replace(posix, windows)
+            pattern = pattern.replace("/", r"[/\\]")
         self.assertEqual((result.returncode, result.stdout), (1, ""), result.args)
         self.assertRegex(result.stderr, f"^tolvar-split: {pattern}\n$")
 
@@ -133,4 +176,4 @@ class Workspace(unittest.TestCase):
             time.sleep(0.001)
         process.send_signal(signum)
         stdout, stderr = process.communicate(timeout=240)
-        return process.returncode, stdout, stderr
+        return process.returncode, text_lines(stdout), text_lines(stderr)

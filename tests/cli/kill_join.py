@@ -24,6 +24,8 @@ import tempfile
 import time
 from pathlib import Path
 
+import cli_support
+
 CHUNKS = 16
 BLOCK = 1 << 20
 
@@ -83,7 +85,7 @@ def main():
         chunks, out = work / "chunks", work / "out"
         digests, whole = make_series(chunks, args.size_mib, rng)
         out.mkdir()
-        command = [program, "join", str(chunks / "data.bin.001"), "-d", str(out), "-q"]
+        command = cli_support.command("join", chunks / "data.bin.001", "-d", out, "-q")
 
         # The series was just written: a first run would also wait for it to reach the disk, so
         # the run that is timed is the second one.

@@ -5,11 +5,29 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace tolvar::test {
+
+#ifdef _WIN32
+
+// Windows has no root that every right check lets through, and no fork: the
+// body runs here.
+bool RunningAsRoot() {
+    return false;
+}
+
+std::optional<std::string> RunWithoutRoot(const std::function<void(const TempDir&)>& body) {
+    TempDir dir;
+    body(dir);
+    return std::nullopt;
+}
+
+#else
 
 namespace {
 
@@ -122,5 +140,7 @@ std::optional<std::string> RunWithoutRoot(const std::function<void(const TempDir
     }
     return std::nullopt;
 }
+
+#endif
 
 } // namespace tolvar::test

@@ -6,9 +6,22 @@
 
 #include <cerrno>
 #include <cstring>
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
 
 namespace tolvar::test {
+
+#ifdef _WIN32
+
+ScratchMount::ScratchMount(const std::filesystem::path& folder, const std::string&)
+    : folder_(folder), skipReason_("Windows mounts no small file system for a test") {}
+
+ScratchMount::~ScratchMount() = default;
+
+void ScratchMount::makeReadOnly() const {}
+
+#else
 
 ScratchMount::ScratchMount(const std::filesystem::path& folder, const std::string& options) : folder_(folder) {
     if (!RunningAsRoot()) {
@@ -31,5 +44,7 @@ ScratchMount::~ScratchMount() {
 void ScratchMount::makeReadOnly() const {
     ASSERT_EQ(::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
 }
+
+#endif
 
 } // namespace tolvar::test

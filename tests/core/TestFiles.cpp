@@ -1,19 +1,90 @@
 #include "TestFiles.h"
 
+#include "SystemText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace tolvar::test {
 
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+
+namespace {
+
+// The files MakeUnopenable holds open, each let go when its folder goes.
+std::vector<std::pair<fs::path, std::unique_ptr<UnopenableFile>>>& HeldFiles() {
+    static std::vector<std::pair<fs::path, std::unique_ptr<UnopenableFile>>> held;
+    return held;
+}
+
+void LetGoOfFilesIn(const fs::path& folder) {
+    auto& held = HeldFiles();
+    const auto inFolder = [&](const auto& entry) {
+        return std::mismatch(folder.begin(), folder.end(), entry.first.begin(), entry.first.end()).first ==
+               folder.end();
+    };
+    held.erase(std::remove_if(held.begin(), held.end(), inFolder), held.end());
+}
+
+} // namespace
+
+TempDir::TempDir() {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const auto base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = base / ("tolvar-test-" + std::to_string(random() % 100000000));
+        if (fs::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("no temporary folder could be made under " + PathText(base));
+}
+
+TempDir::~TempDir() {
+    // Windows deletes no file that is open, and no read-only file: the held
+    // files are let go and the write permission comes back first.
+    LetGoOfFilesIn(path_);
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(path_, ec))
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+UnopenableFile::UnopenableFile(const std::string& path)
+    : handle_(CreateFileW(WideText(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (handle_ == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot hold " + path + " open");
+}
+
+UnopenableFile::~UnopenableFile() {
+    CloseHandle(handle_);
+}
+
+void MakeUnopenable(const std::string& path) {
+    HeldFiles().emplace_back(FsPath(path), std::make_unique<UnopenableFile>(path));
+}
+
+#else
 
 TempDir::TempDir() {
     std::string templ = (fs::temp_directory_path() / "tolvar-test-XXXXXX").string();
@@ -27,6 +98,38 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
+UnopenableFile::UnopenableFile(const std::string& path) {
+    if (::mkfifo(path.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make the named pipe " + path);
+}
+
+UnopenableFile::~UnopenableFile() = default;
+
+void MakeUnopenable(const std::string& path) {
+    UnopenableFile pipe(path); // the named pipe outlives the object
+}
+
+#endif
+
+std::string TempDir::file(const std::string& name) const {
+    return PathText((path_ / FsPath(name)).make_preferred());
+}
+
+bool CanMakeSymlinks(const fs::path& folder) {
+    std::error_code ec;
+    const auto probe = folder / "symlink-probe";
+    fs::create_symlink("nowhere", probe, ec);
+    if (ec)
+        return false;
+    fs::remove(probe, ec);
+    return true;
+}
+
+void MakeReadOnly(const std::string& path) {
+    fs::permissions(FsPath(path), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
 std::string Pattern(std::size_t size, unsigned seed) {
     std::string data(size, '\0');
     std::minstd_rand random(seed);
@@ -36,14 +139,14 @@ std::string Pattern(std::size_t size, unsigned seed) {
 }
 
 void WriteFile(const std::string& path, const std::string& data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
     std::ostringstream out;
@@ -54,7 +157,7 @@ std::string ReadFile(const std::string& path) {
 std::vector<std::string> ListFolder(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(PathText(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -68,7 +171,7 @@ std::string MakeSeries(const fs::path& folder, const std::string& name, const st
         std::snprintf(number, sizeof number, "%03zu", k);
         const std::string suffix = suffixes.empty() ? number : suffixes.at(k - 1);
         const auto data = Pattern(sizes[k - 1], static_cast<unsigned>(100 + k));
-        WriteFile((folder / (name + "." + suffix)).string(), data);
+        WriteFile(PathText(folder / FsPath(name + "." + suffix)), data);
         all += data;
     }
     return all;
@@ -79,7 +182,7 @@ std::vector<std::string> ChunksOf(const fs::path& folder, const std::string& nam
     for (const auto& entry : ListFolder(folder))
         if (entry.size() > name.size() + 1 && entry.rfind(name + ".", 0) == 0 &&
             entry.find_first_not_of("0123456789", name.size() + 1) == std::string::npos)
-            chunks.push_back((folder / entry).string());
+            chunks.push_back(PathText(folder / FsPath(entry)));
     return chunks;
 }
 
@@ -104,6 +207,24 @@ bool HasTemporaryFile(const fs::path& folder) {
     return !TemporaryFilesIn(folder).empty();
 }
 
+#ifdef _WIN32
+
+std::int64_t StoredBytes(const std::string& path) {
+    DWORD high = 0;
+    const DWORD low = GetCompressedFileSizeW(WideText(path).c_str(), &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+        return -1;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct _stat64 st {};
+    EXPECT_EQ(::_wstat64(WideText(path).c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+#else
+
 std::int64_t StoredBytes(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
@@ -114,5 +235,7 @@ unsigned ModeOf(const std::string& path) {
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
 }
+
+#endif
 
 } // namespace tolvar::test

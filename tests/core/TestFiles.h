@@ -15,16 +15,41 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // The path of `name` ("a/b" allowed) in this folder, as 8-bit text with
+    // the platform's delimiters.
+    std::string file(const std::string& name) const;
 
 private:
     std::filesystem::path path_;
 };
 
+// A file that exists but that the file layer cannot open to read, for the
+// length of the object: a named pipe on POSIX (never read: it could block),
+// on Windows a file this process holds open without sharing it.
+class UnopenableFile {
+public:
+    explicit UnopenableFile(const std::string& path);
+    ~UnopenableFile();
+    UnopenableFile(const UnopenableFile&) = delete;
+    UnopenableFile& operator=(const UnopenableFile&) = delete;
+
+private:
+    [[maybe_unused]] void* handle_ = nullptr; // Windows: the handle held
+};
+
+// Makes `path` such a file until the TempDir that holds it is removed.
+void MakeUnopenable(const std::string& path);
+
 // Bytes that differ from position to position, so misplaced blocks show.
 std::string Pattern(std::size_t size, unsigned seed = 1);
+// Paths are 8-bit text, as the core takes them.
 void WriteFile(const std::string& path, const std::string& data);
 std::string ReadFile(const std::string& path);
+// Can symbolic links be made in `folder`? (Wine makes none; Windows only for
+// some users.)
+bool CanMakeSymlinks(const std::filesystem::path& folder);
+// Takes away the write permission (on Windows: sets the read-only attribute).
+void MakeReadOnly(const std::string& path);
 // The names in a folder, sorted.
 std::vector<std::string> ListFolder(const std::filesystem::path& folder);
 

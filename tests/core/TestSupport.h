@@ -11,6 +11,17 @@
 #include <string>
 #include <vector>
 
+// On Windows a joined file cannot yet take the place of an existing one: the
+// run's lock keeps the old file open, and MoveFileEx refuses to replace an
+// open file. Tests that need the replacement say so and are skipped there
+// until the file layer no longer holds the old file open at that moment.
+#ifdef _WIN32
+#define SKIP_WHERE_AN_OPEN_OUTPUT_CANNOT_BE_REPLACED()                                                                 \
+    GTEST_SKIP() << "Windows: the run's lock keeps the old output open, and MoveFileEx refuses to replace it"
+#else
+#define SKIP_WHERE_AN_OPEN_OUTPUT_CANNOT_BE_REPLACED() static_cast<void>(0)
+#endif
+
 namespace tolvar::test {
 
 // A message box as the engines showed it.
@@ -85,8 +96,9 @@ struct SplitOptions {
 };
 SplitRequest SplitOf(const std::string& source, const std::string& destFolder, SplitOptions options = {});
 
-// Is `program` installed, answering --version? Tests that compare with a
-// standard tool skip without it.
+// Does `program` answer --version when run through the shell? Tests that
+// compare with a standard tool run it through a POSIX shell and skip without
+// it (on Windows the shell is the command prompt, where they skip).
 bool HasProgram(const std::string& program);
 
 bool StartsWith(const std::string& text, const std::string& head);

@@ -10,10 +10,6 @@
 #include <optional>
 #include <string>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
 using namespace tolvar;
 using namespace tolvar::test;
 
@@ -160,19 +156,16 @@ TEST(CensusJoin, AFolderEndsTheSeriesAndEmptyChunksCount) {
     EXPECT_EQ(c.totalBytes, 2);
 }
 
-#ifndef _WIN32
 TEST(CensusJoin, AChunkThatCannotBeSizedIsCountedAndAddsNothing) {
-    // A pipe under a chunk's name exists but has no size to read.
     TempDir dir;
     WriteFile(dir.file("x.001"), std::string(2048, 'a'));
-    ASSERT_EQ(::mkfifo(dir.file("x.002").c_str(), 0600), 0);
+    const UnopenableFile unopenable(dir.file("x.002"));
     WriteFile(dir.file("x.003"), std::string(1024, 'c'));
     const JoinCensus c = CensusJoin(dir.file("x.001"), posix);
     EXPECT_EQ(c.chunkCount, 3);
     EXPECT_EQ(c.totalBytes, 3072);
     EXPECT_EQ(c.fileSizeText(","), "3 KB");
 }
-#endif
 
 TEST(CensusJoin, CountTextHasNoSeparator) {
     JoinCensus c;

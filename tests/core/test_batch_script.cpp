@@ -1,7 +1,9 @@
 #include "BatchScript.h"
+#include "CaseNames.h"
 #include "Error.h"
 #include "JoinEngine.h"
 #include "SplitEngine.h"
+#include "SystemText.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +23,16 @@ std::string Joined(const std::vector<std::string>& lines) {
     return JoinLines(lines, "\r\n");
 }
 
+// The lines that follow the rejoined message: the end of a good run, and the
+// jump target of a failed COPY.
+const std::vector<std::string> Ending = {"", "ECHO.", "PAUSE", "EXIT /B 0", "", ":Failed", "ECHO."};
+
 } // namespace
 
 TEST(BatchScript, ThreeChunksOnAHardDiskGiveTheseBytes) {
     TempDir dir;
     const auto path =
-        CreateBatchFile(Request("/data/bigfile.zip", dir.path().string()),
+        CreateBatchFile(Request(dir.file("bigfile.zip"), PathText(dir.path())),
                         {dir.file("bigfile.zip.001"), dir.file("bigfile.zip.002"), dir.file("bigfile.zip.003")});
     EXPECT_EQ(path, dir.file("bigfile.zip.bat"));
     EXPECT_EQ(ReadFile(path), Joined({"@ECHO OFF",
@@ -39,57 +45,125 @@ TEST(BatchScript, ThreeChunksOnAHardDiskGiveTheseBytes) {
                                       "",
                                       "ECHO.",
                                       "ECHO Joining file #1...",
+                                      "IF NOT EXIST \"bigfile.zip.001\" GOTO Failed",
                                       "COPY/B \"bigfile.zip.001\" \"bigfile.zip\" /Y",
+                                      "IF ERRORLEVEL 1 GOTO Failed",
                                       "",
                                       "ECHO.",
                                       "ECHO Joining file #2...",
+                                      "IF NOT EXIST \"bigfile.zip.002\" GOTO Failed",
                                       "COPY/B \"bigfile.zip\"+\"bigfile.zip.002\" \"bigfile.zip\" /Y",
+                                      "IF ERRORLEVEL 1 GOTO Failed",
                                       "",
                                       "ECHO.",
                                       "ECHO Joining file #3...",
+                                      "IF NOT EXIST \"bigfile.zip.003\" GOTO Failed",
                                       "COPY/B \"bigfile.zip\"+\"bigfile.zip.003\" \"bigfile.zip\" /Y",
+                                      "IF ERRORLEVEL 1 GOTO Failed",
                                       "",
                                       "ECHO.",
                                       "ECHO File \"bigfile.zip\" is successfully rejoined.",
                                       "",
                                       "ECHO.",
-                                      "PAUSE"}));
+                                      "PAUSE",
+                                      "EXIT /B 0",
+                                      "",
+                                      ":Failed",
+                                      "ECHO.",
+                                      "ECHO File \"bigfile.zip\" could not be rejoined.",
+                                      "PAUSE",
+                                      "EXIT /B 1"}));
 }
 
 TEST(BatchScript, LineCountsAndTheFloppyVariant) {
-    const auto one = BatchScriptLines(Request("/d/x.zip", "/out"), {"/out/x.zip.1"});
-    EXPECT_EQ(one.size(), 17u);
-    EXPECT_EQ(one[10], "COPY/B \"x.zip.1\" \"x.zip\" /Y");
+    // Each chunk adds a check before and after its COPY; the failure branch
+    // adds seven lines at the end.
+    const PathRules posix = PathRules::posix();
+    const auto one = BatchScriptLines(Request("/d/x.zip", "/out"), {"/out/x.zip.1"}, posix);
+    EXPECT_EQ(one.size(), 17u + 2 + 7);
+    EXPECT_EQ(one[10], "IF NOT EXIST \"x.zip.1\" GOTO Failed");
+    EXPECT_EQ(one[11], "COPY/B \"x.zip.1\" \"x.zip\" /Y");
+    EXPECT_EQ(one[12], "IF ERRORLEVEL 1 GOTO Failed");
+    EXPECT_EQ(std::vector<std::string>(one.begin() + 16, one.begin() + 23), Ending);
 
     // a destination whose text begins with a or b is taken for a floppy drive
-    const auto floppy = BatchScriptLines(Request("/d/x.zip", "backup"), {"backup/x.zip.001", "backup/x.zip.002"});
-    EXPECT_EQ(floppy.size(), 13u + 6 * 2);
+    const auto floppy =
+        BatchScriptLines(Request("/d/x.zip", "backup"), {"backup/x.zip.001", "backup/x.zip.002"}, posix);
+    EXPECT_EQ(floppy.size(), 13u + 8 * 2 + 7);
     EXPECT_EQ(floppy[10], "ECHO Insert disk #1...");
     EXPECT_EQ(floppy[11], "PAUSE");
-    EXPECT_EQ(floppy[12], "COPY/B \"x.zip.001\" \"x.zip\" /Y");
-    EXPECT_EQ(floppy[16], "ECHO Insert disk #2...");
-    EXPECT_EQ(floppy[17], "PAUSE");
+    EXPECT_EQ(floppy[12], "IF NOT EXIST \"x.zip.001\" GOTO Failed");
+    EXPECT_EQ(floppy[13], "COPY/B \"x.zip.001\" \"x.zip\" /Y");
+    EXPECT_EQ(floppy[14], "IF ERRORLEVEL 1 GOTO Failed");
+    EXPECT_EQ(floppy[18], "ECHO Insert disk #2...");
+    EXPECT_EQ(floppy[19], "PAUSE");
+    EXPECT_EQ(floppy[20], "IF NOT EXIST \"x.zip.002\" GOTO Failed");
+    EXPECT_EQ(floppy[21], "COPY/B \"x.zip\"+\"x.zip.002\" \"x.zip\" /Y");
+    EXPECT_EQ(floppy[22], "IF ERRORLEVEL 1 GOTO Failed");
 }
 
 TEST(BatchScript, PercentAndSpecialCharactersAreEscaped) {
-    const auto lines = BatchScriptLines(Request("/d/50% & more.zip", "/out"), {"/out/50% & more.zip.001"});
+    const auto lines =
+        BatchScriptLines(Request("/d/50% & more.zip", "/out"), {"/out/50% & more.zip.001"}, PathRules::posix());
     EXPECT_EQ(lines[6], "ECHO Destination file name: 50%% ^& more.zip");
-    EXPECT_EQ(lines[10], "COPY/B \"50%% & more.zip.001\" \"50%% & more.zip\" /Y");
-    EXPECT_EQ(lines[13], "ECHO File \"50%% & more.zip\" is successfully rejoined.");
+    EXPECT_EQ(lines[10], "IF NOT EXIST \"50%% & more.zip.001\" GOTO Failed");
+    EXPECT_EQ(lines[11], "COPY/B \"50%% & more.zip.001\" \"50%% & more.zip\" /Y");
+    EXPECT_EQ(lines[15], "ECHO File \"50%% & more.zip\" is successfully rejoined.");
+    EXPECT_EQ(lines[23], "ECHO File \"50%% & more.zip\" could not be rejoined.");
 }
 
-TEST(BatchScript, UnquotableNamesAreRefusedBeforeAnythingIsMade) {
-    for (const std::string name : {"say \"hi\".zip", "two\nlines.zip", "tab\there.zip"}) {
-        SCOPED_TRACE(name);
-        TempDir dir;
-        const auto source = dir.file(name);
-        WriteFile(source, Pattern(100));
-        RecordingHost host;
-        auto request = Request(source, dir.file("out"));
-        const auto error = ErrorOf([&] { SplitFile(request, host); });
-        ASSERT_TRUE(error) << "no error for " << name;
-        EXPECT_NE(error->find("cannot be written safely into a batch file"), std::string::npos) << *error;
-        EXPECT_FALSE(fs::exists(dir.file("out"))) << "no chunk, not even the folder";
-        EXPECT_TRUE(host.messages.empty());
-    }
+// Names that cannot be written into a script: the split is refused before
+// anything is made.
+namespace {
+
+struct UnwritableName {
+    const char* what;
+    std::string name;
+};
+
+class UnwritableBatchName : public testing::TestWithParam<UnwritableName> {};
+
+} // namespace
+
+TEST_P(UnwritableBatchName, IsRefusedBeforeAnythingIsMade) {
+    const std::string name = GetParam().name;
+#ifdef _WIN32
+    if (ToBatchCodePage(name))
+        GTEST_SKIP() << "the command prompt's code page on this system holds \"" << name << "\"";
+#endif
+    TempDir dir;
+    const auto source = dir.file(name);
+    WriteFile(source, Pattern(100));
+    RecordingHost host;
+    const auto error = ErrorOf([&] { SplitFile(Request(source, dir.file("out")), host); });
+    ASSERT_TRUE(error) << "no error for " << name;
+    EXPECT_NE(error->find("cannot be written safely into a batch file"), std::string::npos) << *error;
+    EXPECT_FALSE(fs::exists(FsPath(dir.file("out")))) << "no chunk, not even the folder";
+    EXPECT_TRUE(host.messages.empty());
 }
+
+#ifdef _WIN32
+// Windows names hold no quote or control character; the script's code page
+// cannot hold every name, though.
+INSTANTIATE_TEST_SUITE_P(BatchScript, UnwritableBatchName,
+                         testing::Values(UnwritableName{"cyrillic", "\xD0\x96\xD1\x83\xD0\xBA.zip"}, // Жук.zip
+                                         UnwritableName{"ladybird", "\xF0\x9F\x90\x9E.zip"}),
+                         NameByWhat());
+#else
+INSTANTIATE_TEST_SUITE_P(BatchScript, UnwritableBatchName,
+                         testing::Values(UnwritableName{"double quote", "say \"hi\".zip"},
+                                         UnwritableName{"line break", "two\nlines.zip"},
+                                         UnwritableName{"tab", "tab\there.zip"}),
+                         NameByWhat());
+#endif
+
+#ifdef _WIN32
+TEST(BatchScript, NamesAreWrittenInTheCommandPromptsCodePage) {
+    if (BatchCodePage() != 437)
+        GTEST_SKIP() << "the command prompt's code page here is " << BatchCodePage() << ", not 437";
+    const auto lines =
+        BatchScriptLines(Request("C:\\in\\caf\xC3\xA9.bin", "C:\\out"), {"C:\\out\\caf\xC3\xA9.bin.001"});
+    EXPECT_EQ(lines[6], "ECHO Destination file name: caf\x82.bin");
+    EXPECT_EQ(lines[11], "COPY/B \"caf\x82.bin.001\" \"caf\x82.bin\" /Y");
+}
+#endif

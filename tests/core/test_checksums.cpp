@@ -7,6 +7,7 @@
 #include "JoinEngine.h"
 #include "ParallelDigests.h"
 #include "SplitEngine.h"
+#include "SystemText.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ class Sha256sumAcceptsTheSplitsFile : public testing::TestWithParam<OddName> {};
 
 TEST_P(Sha256sumAcceptsTheSplitsFile, ForOddNames) {
     if (!HasProgram("sha256sum"))
-        GTEST_SKIP() << "sha256sum is not installed";
+        GTEST_SKIP() << "sha256sum cannot be run here through a POSIX shell";
     const char* name = GetParam().name;
     TempDir dir;
     WriteFile(dir.file(name), Pattern(70000, 9));
@@ -218,6 +219,7 @@ TEST_P(JoinChecks, NameTheBadChunkAndChangeNothing) {
     const auto error = JoinError({series.first(), dir.file("out"), true}, host);
     const std::string expected = c.error ? c.error(series) : std::string();
     if (expected.empty()) {
+        SKIP_WHERE_AN_OPEN_OUTPUT_CANNOT_BE_REPLACED();
         EXPECT_EQ(error, std::nullopt);
         EXPECT_EQ(ReadFile(dir.file("out/big.bin")), series.source);
         return;
@@ -280,8 +282,9 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCheckCase{"whole file line only and wrong",
                       [](const CheckedSeries& s) { WriteFile(s.checksumFile(), std::string(64, '0') + "  big.bin\n"); },
                       [](const CheckedSeries& s) {
-                          return "The joined file \"" + s.folder.parent_path().string() +
-                                 "/out/big.bin\" does not match its checksum in \"" + s.checksumFile() + "\".";
+                          const auto joined = (s.folder.parent_path() / "out" / "big.bin").make_preferred();
+                          return "The joined file \"" + PathText(joined) + "\" does not match its checksum in \"" +
+                                 s.checksumFile() + "\".";
                       }}),
     NameByWhat());
 

@@ -7,10 +7,18 @@
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// The system's header names this as a macro; the file layer's is a function.
+#undef DeleteFile
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace tolvar;
 using namespace tolvar::test;
@@ -29,13 +37,24 @@ TEST(FileErrors, TextsByCode) {
     for (const auto& [kind, text] : codes)
         EXPECT_EQ(FileErrorText(kind, 32), text);
 
-    const std::pair<int, const char*> errnos[] = {
+#ifdef _WIN32
+    const std::pair<int, const char*> systemErrors[] = {{ERROR_FILE_NOT_FOUND, "File not found"},
+                                                        {ERROR_PATH_NOT_FOUND, "Invalid filename"},
+                                                        {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
+                                                        {ERROR_ACCESS_DENIED, "File access denied"},
+                                                        {ERROR_DISK_FULL, "Disk full"},
+                                                        {ERROR_HANDLE_DISK_FULL, "Disk full"},
+                                                        {ERROR_SHARING_VIOLATION, "File access denied"},
+                                                        {ERROR_NOT_READY, "I/O error 21"}};
+#else
+    const std::pair<int, const char*> systemErrors[] = {
         {ENOENT, "File not found"},     {ENOTDIR, "Invalid filename"},   {ENAMETOOLONG, "Invalid filename"},
         {EINVAL, "Invalid filename"},   {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
         {EACCES, "File access denied"}, {EPERM, "File access denied"},   {EROFS, "File access denied"},
         {ENOSPC, "Disk full"},          {EDQUOT, "Disk full"},           {EIO, "I/O error 5"},
         {EISDIR, "File access denied"}};
-    for (const auto& [err, text] : errnos)
+#endif
+    for (const auto& [err, text] : systemErrors)
         EXPECT_EQ(ErrorOf([err = err] { ThrowSystemError(FileOperation::Open, "f", err); }), text) << err;
 }
 
@@ -43,7 +62,7 @@ TEST(FileIO, ProbeFileSize) {
     TempDir dir;
     WriteFile(dir.file("empty"), "");
     WriteFile(dir.file("five"), "12345");
-    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    const UnopenableFile unopenable(dir.file("pipe"));
     EXPECT_EQ(ProbeFileSize(dir.file("empty")), 0);
     EXPECT_EQ(ProbeFileSize(dir.file("five")), 5);
     EXPECT_EQ(ProbeFileSize(dir.file("missing")), -1);
@@ -87,7 +106,11 @@ TEST(FileIO, OpenErrors) {
         OutputFile out(dir.file("none/x"));
         ADD_FAILURE();
     } catch (const Error& e) {
+#ifdef _WIN32
+        EXPECT_STREQ(e.what(), "Invalid filename"); // Windows reports a missing folder as a path not found (3)
+#else
         EXPECT_STREQ(e.what(), "File not found");
+#endif
     }
 }
 
@@ -106,6 +129,9 @@ TEST(FileIO, WritingToAFullDeviceSaysDiskFull) {
 }
 
 TEST(FileIO, AShortWriteIsContinuedAndItsFailureReported) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows sets no file size limit on a process, which is what makes a write short here";
+#else
     // With a file size limit of 1,000 bytes the system stores 1,000 of 3,000
     // bytes without an error; the rest must not vanish silently.
     TempDir dir;
@@ -130,6 +156,7 @@ TEST(FileIO, AShortWriteIsContinuedAndItsFailureReported) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(fs::file_size(path), 1000u);
+#endif
 }
 
 namespace {

@@ -2,19 +2,20 @@
 #include "CaseNames.h"
 #include "Error.h"
 #include "IniFile.h"
+#include "Privileges.h"
+#include "ScopedEnv.h"
 #include "Settings.h"
+#include "SystemText.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #ifndef _WIN32
-#include "Privileges.h"
-#include "ScopedEnv.h"
-
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +63,7 @@ TEST(IniFile, SectionsAndKeysIgnoreCaseAndSurroundingBlanks) {
     IniFile ini = ReadSettingsFile(dir.file("a.ini"));
     EXPECT_EQ(ini.readString("tolvar split last", "FILETOSPLIT", ""), "C:\\x.zip");
     EXPECT_EQ(ini.readString("TOLVAR SPLIT LAST", " filetosplit ", ""), "C:\\x.zip");
-    EXPECT_EQ(ini.readValue("Tolvar Split Last", "chunk"), " 3"); // the value is not trimmed
+    EXPECT_EQ(ini.readValue("Tolvar Split Last", "chunk"), "3");
     EXPECT_EQ(ini.readInteger("Tolvar Split Last", "Chunk", 0), 3);
     EXPECT_EQ(ini.readValue("Tolvar  Split Last", "FileToSplit"), std::nullopt);
     // Only ASCII letters fold: a byte of another code page must match exactly.
@@ -72,22 +73,43 @@ TEST(IniFile, SectionsAndKeysIgnoreCaseAndSurroundingBlanks) {
     EXPECT_EQ(other.readValue("\xE4", "k"), std::nullopt);
 }
 
-TEST(IniFile, ValuesAreStoredAndReadExactly) {
+// A value is stored as given, and read as the profile functions read it.
+TEST(IniFile, ValuesReadBackAsTheProfileFunctionsReadThem) {
     TempDir dir;
     const std::string path = dir.file("v.ini");
-    const std::vector<std::string> values = {
-        "",          " leading and trailing ", "\"quoted\"", "a=b=c", "; not a comment", "[not a section]", "C:\\dir\\",
-        "tab\there", "\xE4\xF6\xFC bytes",
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // written, read back
+        {"", ""},
+        {" leading and trailing ", "leading and trailing"},
+        {"\t tabs \t", "tabs"},
+        {"inner  blanks stay", "inner  blanks stay"},
+        {"\"quoted\"", "quoted"},
+        {"'single'", "single"},
+        {" \" blanks inside quotes \" ", " blanks inside quotes "},
+        {"\"\"\"", "\""},
+        {"\"\"", ""},
+        {"\"", "\""},
+        {"\"mixed'", "\"mixed'"},
+        {"\"a\" and \"b\"", "a\" and \"b"},
+        {"a=b=c", "a=b=c"},
+        {"; not a comment", "; not a comment"},
+        {"[not a section]", "[not a section]"},
+        {"C:\\dir\\", "C:\\dir\\"},
+        {"tab\there", "tab\there"},
+        {"\xE4\xF6\xFC bytes", "\xE4\xF6\xFC bytes"},
     };
     {
         IniFile ini;
-        for (std::size_t i = 0; i < values.size(); ++i)
-            ini.writeString("S", "k" + std::to_string(i), values[i]);
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            ini.writeString("S", "k" + std::to_string(i), cases[i].first);
         WriteSettingsFile(path, ini);
     }
     IniFile ini = ReadSettingsFile(path);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        EXPECT_EQ(ini.readValue("S", "k" + std::to_string(i)), values[i]) << i;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        EXPECT_EQ(ini.readValue("S", "k" + std::to_string(i)), cases[i].second);
+        EXPECT_NE(ReadFile(path).find("k" + std::to_string(i) + "=" + cases[i].first + NL), std::string::npos);
+    }
 }
 
 TEST(IniFile, UnknownLinesSectionsAndKeysSurviveAWrite) {
@@ -199,16 +221,35 @@ TEST(IniFile, GarbageBytesAndNulsSurvive) {
 #endif
 }
 
-TEST(IniFile, ReadsCrLfAndLfAndALastLineWithoutEnd) {
+TEST(IniFile, ReadsCrLfLfALoneCrAndALastLineWithoutEnd) {
     TempDir dir;
     const std::string path = dir.file("ends.ini");
-    WriteFile(path, "[S]\r\na=1\r\nb=2\nc=3");
+    WriteFile(path, "[S]\r\na=1\r\nb=2\nc=3\rd=4\r\r\ne=5");
     IniFile ini = ReadSettingsFile(path);
     EXPECT_EQ(ini.readValue("S", "a"), "1");
     EXPECT_EQ(ini.readValue("S", "b"), "2");
     EXPECT_EQ(ini.readValue("S", "c"), "3");
+    EXPECT_EQ(ini.readValue("S", "d"), "4");
+    EXPECT_EQ(ini.readValue("S", "e"), "5");
     WriteSettingsFile(path, ini);
-    EXPECT_EQ(ReadFile(path), Lines({"[S]", "a=1", "b=2", "c=3"}));
+    // CR CR LF is a lone CR and a CR LF: two line ends.
+    EXPECT_EQ(ReadFile(path), Lines({"[S]", "a=1", "b=2", "c=3", "d=4", "", "e=5"}));
+}
+
+TEST(IniFile, AByteOrderMarkIsSkippedAndKept) {
+    TempDir dir;
+    const std::string path = dir.file("bom.ini");
+    const std::string bom = "\xEF\xBB\xBF";
+    WriteFile(path, bom + "[S]\nk=caf\xC3\xA9\n");
+    IniFile ini = ReadSettingsFile(path);
+    EXPECT_EQ(ini.readValue("S", "k"), "caf\xC3\xA9");
+    ini.writeString("S", "n", "1");
+    WriteSettingsFile(path, ini);
+    EXPECT_EQ(ReadFile(path), bom + Lines({"[S]", "k=caf\xC3\xA9", "n=1"}));
+    // Only at the start: elsewhere the bytes belong to the line.
+    const IniFile later = IniFile::parse("[S]\n" + bom + "k=1\n");
+    EXPECT_EQ(later.readValue("S", "k"), std::nullopt);
+    EXPECT_EQ(later.readValue("S", bom + "k"), "1");
 }
 
 TEST(IniFile, WriteIntoAMissingSectionAppendsIt) {
@@ -218,8 +259,8 @@ TEST(IniFile, WriteIntoAMissingSectionAppendsIt) {
     IniFile ini = ReadSettingsFile(path);
     ini.writeInteger("B", "n", -42);
     ini.writeBool("B", "yes", true);
-    ini.writeString("A", "X", "2"); // an existing key, other case: replaced in place
-    EXPECT_EQ(ini.text(), Lines({"[A]", "X=2", "[B]", "n=-42", "yes=1"}));
+    ini.writeString("A", "X", "2"); // an existing key, other case: replaced in place, as the file spells it
+    EXPECT_EQ(ini.text(), Lines({"[A]", "x=2", "[B]", "n=-42", "yes=1"}));
 }
 
 TEST(IniFile, SaveCreatesMissingFoldersAndLeavesNoTemporaryFile) {
@@ -419,10 +460,10 @@ const LoadRule LoadRules[] = {
          EXPECT_EQ(s.left, 192);
          EXPECT_EQ(s.top, 103);
      }},
-    {"Keys in any case, texts exactly",
+    {"Keys in any case, texts without the blanks around them",
      "[tolvar split last]\nfiletosplit= C:\\a b \nDESTFOLDERSPLIT=A:\\\nFileToJoin=x.001\nDestFolderJoin=E:\\out\n",
      [](const Settings& s) {
-         EXPECT_EQ(s.fileToSplit, " C:\\a b ");
+         EXPECT_EQ(s.fileToSplit, "C:\\a b");
          EXPECT_EQ(s.destFolderSplit, "A:\\");
          EXPECT_EQ(s.fileToJoin, "x.001");
          EXPECT_EQ(s.destFolderJoin, "E:\\out");
@@ -529,7 +570,7 @@ TEST(Settings, EveryFieldSurvivesASaveAndLoad) {
     Settings s;
     s.left = -5;
     s.top = 7000;
-    s.fileToSplit = " C:\\my data\\a=b;c.zip ";
+    s.fileToSplit = "C:\\my data\\a=b;c.zip";
     s.destFolderSplit = "\\\\server\\share";
     s.chunk = ChunkCustom;
     s.chunkSize = 28800;
@@ -653,6 +694,123 @@ TEST_P(SettingsFileName, Rules) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsFileName, testing::ValuesIn(FileNameRules), NameByWhat());
 
+namespace {
+
+// The personal copy's path from APPDATA (nullptr: not set), under the Windows
+// rules and the others.
+struct PersonalFileNameRule {
+    const char* what;
+    const char* appData;
+    bool windows;
+    std::string expected;
+};
+
+const PersonalFileNameRule PersonalFileNameRules[] = {
+    {"windows: appdata", "C:\\Users\\u\\AppData\\Roaming", true, "C:\\Users\\u\\AppData\\Roaming\\TolvarApps.ini"},
+    {"windows: appdata with a backslash", "C:\\Users\\u\\AppData\\Roaming\\", true,
+     "C:\\Users\\u\\AppData\\Roaming\\TolvarApps.ini"},
+    {"windows: appdata not set", nullptr, true, ""},
+    {"windows: appdata empty", "", true, ""},
+    {"no copy elsewhere", "/home/u/appdata", false, ""},
+};
+
+class PersonalSettingsFileName : public testing::TestWithParam<PersonalFileNameRule> {};
+
+// Where a save goes and what a load reads then: the shared file and the
+// personal copy each writable, blocked (a folder below a regular file, which
+// no user can write), already there, or not given.
+enum class Place { Writable, Blocked, Existing, None };
+
+struct SaveRule {
+    const char* what;
+    Place shared;
+    Place personal;
+    const char* savedTo; // "shared", "personal", or the file an error names
+};
+
+const SaveRule SaveRules[] = {
+    {"the shared file first", Place::Writable, Place::Writable, "shared"},
+    {"an existing shared file first", Place::Existing, Place::Writable, "shared"},
+    {"the copy where the shared file cannot be written", Place::Blocked, Place::Writable, "personal"},
+    {"the copy once it exists", Place::Writable, Place::Existing, "personal"},
+    {"no copy where the shared file cannot be written", Place::Blocked, Place::None, "error: shared"},
+    {"the copy cannot be written either", Place::Blocked, Place::Blocked, "error: personal"},
+};
+
+class SettingsSaveTarget : public testing::TestWithParam<SaveRule> {};
+
+// The settings path in dir/folder for `place`; dir/plain is a regular file.
+std::string Prepare(const TempDir& dir, Place place, const std::string& folder) {
+    switch (place) {
+    case Place::None: return "";
+    case Place::Blocked: return dir.file("plain/" + folder + "/TolvarApps.ini");
+    case Place::Existing:
+        std::filesystem::create_directory(FsPath(dir.file(folder)));
+        WriteFile(dir.file(folder + "/TolvarApps.ini"), "[Tolvar Split Last]\nChunk=3\n");
+        break;
+    case Place::Writable: break;
+    }
+    return dir.file(folder + "/TolvarApps.ini");
+}
+
+} // namespace
+
+TEST_P(PersonalSettingsFileName, Rules) {
+    const PersonalFileNameRule& c = GetParam();
+    EXPECT_EQ(PersonalSettingsFileNameFrom(c.appData, c.windows), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PersonalSettingsFileName, testing::ValuesIn(PersonalFileNameRules), NameByWhat());
+
+TEST_P(SettingsSaveTarget, ASaveTheSharedFileRefusesGoesToThePersonalCopy) {
+    const SaveRule& c = GetParam();
+    TempDir dir;
+    WriteFile(dir.file("plain"), "x");
+    const SettingsLocation location{Prepare(dir, c.shared, "windows"), Prepare(dir, c.personal, "appdata")};
+    EXPECT_EQ(SettingsFileToLoad(location), c.personal == Place::Existing ? location.personal : location.shared);
+    Settings settings;
+    settings.chunk = Chunk720;
+    const std::string savedTo = c.savedTo;
+    if (StartsWith(savedTo, "error: ")) {
+        const std::string& failed = savedTo == "error: shared" ? location.shared : location.personal;
+        EXPECT_EQ(ErrorOf([&] { SaveSettings(location, AppCaption, settings, true); }), "Unable to write to " + failed);
+        return;
+    }
+    const std::string& expected = savedTo == "shared" ? location.shared : location.personal;
+    EXPECT_EQ(SaveSettings(location, AppCaption, settings, true), expected);
+    EXPECT_EQ(SettingsFileToLoad(location), expected) << "the next load reads what was saved";
+    EXPECT_EQ(LoadSettings(SettingsFileToLoad(location), AppCaption, Settings{}).chunk, Chunk720);
+    settings.chunk = Chunk360;
+    EXPECT_EQ(SaveSettings(location, AppCaption, settings, true), expected) << "and the next save goes there too";
+    if (savedTo == "personal" && c.shared == Place::Writable) {
+        EXPECT_FALSE(std::filesystem::exists(FsPath(location.shared))) << "the shared file is not made";
+    }
+    if (savedTo == "shared") {
+        EXPECT_FALSE(std::filesystem::exists(FsPath(location.personal))) << "no copy is made";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsSaveTarget, testing::ValuesIn(SaveRules), NameByWhat());
+
+#ifdef _WIN32
+TEST(Settings, DefaultLocationFromTheEnvironment) {
+    TempDir dir;
+    WriteFile(dir.file("plain"), "x");
+    const std::string windir = dir.file("plain"); // a folder nobody can write to
+    const std::string appData = dir.file("Roaming");
+    // Each variable gets its old value back at the end, whatever happens between.
+    ScopedEnv windirVariable("windir", windir.c_str());
+    ScopedEnv appDataVariable("APPDATA", appData.c_str());
+    const SettingsLocation location = DefaultSettingsLocation();
+    EXPECT_EQ(location.shared, windir + "\\TolvarApps.ini");
+    EXPECT_EQ(location.personal, appData + "\\TolvarApps.ini");
+    EXPECT_EQ(SaveSettings(location, AppCaption, Settings{}, true), location.personal);
+    EXPECT_EQ(SettingsFileToLoad(DefaultSettingsLocation()), location.personal);
+    ScopedEnv noAppData("APPDATA", nullptr);
+    EXPECT_EQ(DefaultSettingsLocation().personal, "");
+}
+#endif
+
 #ifndef _WIN32
 TEST(Settings, DefaultFileNameFromTheEnvironment) {
     // Each variable gets its old value back at the end, whatever happens between.
@@ -667,5 +825,10 @@ TEST(Settings, DefaultFileNameFromTheEnvironment) {
     EXPECT_EQ(fallback.substr(fallback.size() - 23), "/.config/TolvarApps.ini");
     setenv("windir", "/srv/win", 1);
     EXPECT_EQ(DefaultSettingsFileName(), "/srv/win/TolvarApps.ini");
+    {
+        ScopedEnv appData("APPDATA", "/srv/appdata");
+        EXPECT_EQ(DefaultSettingsLocation().shared, "/srv/win/TolvarApps.ini");
+        EXPECT_EQ(DefaultSettingsLocation().personal, "") << "only Windows keeps a personal copy";
+    }
 }
 #endif

@@ -6,7 +6,8 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <optional>
 
 using namespace tolvar;
 using namespace tolvar::test;
@@ -160,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(JoinFiles, OutcomesThatKeepAnExistingOutput,
                          testing::Combine(testing::ValuesIn(KeepingOutcomes), testing::Bool()), KeepingOutcomeName);
 
 TEST(JoinFiles, SuccessReplacesAnExistingOutput) {
+    SKIP_WHERE_AN_OPEN_OUTPUT_CANNOT_BE_REPLACED();
     TempDir dir;
     const auto all = MakeSeries(dir.path(), "d", {100, 100});
     fs::create_directory(dir.file("out"));
@@ -173,7 +175,7 @@ TEST(JoinFiles, SuccessReplacesAnExistingOutput) {
 
 namespace {
 
-// A named pipe exists as a file but cannot be read as a chunk.
+// A chunk that exists but cannot be opened (UnopenableFile).
 enum class Kept { Nothing, FirstChunk, TheOriginal };
 
 struct ChunkError {
@@ -199,7 +201,7 @@ TEST_P(ErrorsInAChunk, KeepEveryChunkAndNoTemporaryFile) {
     const auto all = MakeSeries(dir.path(), "d", {3000, 3000, 3000});
     const auto failing = dir.file("d.00" + std::to_string(c.failingChunk));
     fs::remove(failing);
-    ASSERT_EQ(::mkfifo(failing.c_str(), 0600), 0);
+    const UnopenableFile unopenable(failing);
     fs::create_directory(dir.file("out"));
     if (c.existing)
         WriteFile(dir.file("out/d"), "the original");
@@ -218,6 +220,9 @@ TEST_P(ErrorsInAChunk, KeepEveryChunkAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(JoinFiles, ErrorsInAChunk, testing::ValuesIn(ChunkErrors), NameByWhat());
 
 TEST(JoinFiles, FloppyPromptsIncludingTheOneAfterTheLastChunk) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder named a: stands for drive A: here, and Windows has no such folder";
+#endif
     for (auto lastAnswer : {MessageAnswer::Ok, MessageAnswer::Cancel}) {
         SCOPED_TRACE(lastAnswer == MessageAnswer::Ok ? "OK at the last prompt" : "Cancel at the last prompt");
         TempDir dir;

@@ -41,7 +41,12 @@ TEST_P(Replacement, NothingShowsUntilTheCommitAndNothingStaysWithout) {
         ReplacementFile file(dir.file("kept"), GetParam());
         file.file().write("new", 3);
         const auto names = ListFolder(dir.path());
-        if (GetParam() == Naming::UnnamedWherePossible) {
+#ifdef _WIN32
+        const bool unnamed = false; // Windows has no file without a name
+#else
+        const bool unnamed = GetParam() == Naming::UnnamedWherePossible;
+#endif
+        if (unnamed) {
             EXPECT_EQ(names, std::vector<std::string>{"kept"});
         } else {
             ASSERT_EQ(names.size(), 2u);
@@ -68,6 +73,9 @@ TEST_P(Replacement, ANameOfTheLongestLengthStillWorks) {
 }
 
 TEST_P(Replacement, KeepsWhatTheOldFileHad) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX permissions and symbolic links (Wine makes none)";
+#endif
     TempDir dir;
     // its permissions
     WriteFile(dir.file("private"), "old");
@@ -98,7 +106,11 @@ TEST_P(Replacement, AFolderAtTheTargetIsRefused) {
         ReplacementFile file(dir.file("folder"), GetParam());
         FAIL() << "no error";
     } catch (const Error& error) {
+#ifdef _WIN32
+        EXPECT_EQ(error.describe(), "cannot create '" + dir.file("folder") + "': Access denied");
+#else
         EXPECT_EQ(error.describe(), "cannot create '" + dir.file("folder") + "': Is a directory");
+#endif
     }
 }
 
@@ -112,6 +124,12 @@ namespace {
 // A link that leads back to the data: a symbolic one or a second hard link.
 class WriteOverTheSource : public testing::TestWithParam<bool> {
 protected:
+    void SetUp() override {
+        const TempDir probe;
+        if (GetParam() && !CanMakeSymlinks(probe.path()))
+            GTEST_SKIP() << "no symbolic link can be made here (Wine makes none)";
+    }
+
     static void link(const fs::path& target, const fs::path& at, bool symbolic) {
         if (symbolic)
             fs::create_symlink(fs::relative(target, at.parent_path()), at);
@@ -234,6 +252,9 @@ class MisstatedSize : public testing::TestWithParam<MisstatingFile> {};
 } // namespace
 
 TEST_P(MisstatedSize, ASourceEndsWhereItsDataEnds) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the /proc and /sys files read here are Linux's, not Windows files";
+#endif
     const char* path = GetParam().path;
     if (!fs::exists(path))
         GTEST_SKIP() << path << " is not on this machine";
@@ -271,6 +292,7 @@ TEST(LateCancel, ACancelWhileTheJoinedFileIsMadeDurableStillCancels) {
 // --- The replaced output ------------------------------------------------------
 
 TEST(ReplacedOutput, AHardLinkedOutputChangesOnlyAfterASuccess) {
+    SKIP_WHERE_AN_OPEN_OUTPUT_CANNOT_BE_REPLACED();
     TempDir dir;
     const std::string all = MakeSeries(dir.path() / "c", "d", {5000, 5000, 5000});
     fs::create_directories(dir.path() / "out");
@@ -278,12 +300,13 @@ TEST(ReplacedOutput, AHardLinkedOutputChangesOnlyAfterASuccess) {
     fs::create_hard_link(dir.path() / "out" / "d", dir.path() / "elsewhere");
     // Chunk 3 cannot be read: the join fails, and both names keep the old data.
     fs::remove(dir.path() / "c" / "d.003");
-    ASSERT_EQ(::mkfifo(dir.file("c/d.003").c_str(), 0600), 0);
+    std::optional<UnopenableFile> unopenable(std::in_place, dir.file("c/d.003"));
     RecordingHost failing;
     EXPECT_TRUE(ErrorOf([&] { JoinFiles({dir.file("c/d.001"), dir.file("out"), false}, failing); }));
     EXPECT_EQ(ReadFile(dir.file("elsewhere")), "old");
     EXPECT_EQ(ReadFile(dir.file("out/d")), "old");
 
+    unopenable.reset();
     fs::remove(dir.path() / "c" / "d.003");
     WriteFile(dir.file("c/d.003"), all.substr(10000));
     RecordingHost host;
@@ -297,8 +320,12 @@ TEST(ReplacedOutput, AHardLinkedOutputChangesOnlyAfterASuccess) {
 TEST(SettingsFile, AFileThatCannotBeReadIsNotReplaced) {
     TempDir dir;
     const std::string path = dir.file("TolvarApps.ini");
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); // there, but no file a read can take in
+    const UnopenableFile unopenable(path); // there, but no file a read can take in
     EXPECT_EQ(ErrorOf([&] { SaveSettings(path, "Tolvar Split 1.4", Settings{}, true); }), "Unable to write to " + path);
+#ifdef _WIN32
+    EXPECT_EQ(fs::file_size(path), 0u); // the held file, left as it was
+#else
     EXPECT_FALSE(fs::is_regular_file(path));
+#endif
     EXPECT_EQ(LoadSettings(path, "Tolvar Split 1.4", Settings{}).left, Settings{}.left) << "loads as defaults";
 }

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace tolvar;
 using namespace tolvar::test;
@@ -49,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, SplitThenJoin, testing::Combine(testing::Boo
 
 TEST(RoundTrip, JoinsASeriesMadeByCoreutilsSplit) {
     if (!HasProgram("split"))
-        GTEST_SKIP() << "coreutils split is not installed";
+        GTEST_SKIP() << "coreutils split cannot be run here through a POSIX shell";
     TempDir dir;
     const auto data = Pattern(100000, 3);
     WriteFile(dir.file("f.bin"), data);
@@ -119,7 +118,7 @@ TEST(RoundTrip, SparseSourcesKeepTheirBytesAndTheirHoles) {
         const auto join = JoinFiles({dir.file("c/disk.img.001"), dir.file("j"), false}, joinHost);
         EXPECT_EQ(join.totalBytes, size);
         EXPECT_EQ(ReadFile(dir.file("j/disk.img")), data);
-        if (StoredBytes(source) < size) { // the file system keeps holes
+        if (StoredBytes(source) >= 0 && StoredBytes(source) < size) { // the file system keeps holes
             EXPECT_EQ(StoredBytes(dir.file("c/disk.img.040")), 0) << "a chunk that is all hole stores nothing";
             EXPECT_LT(StoredBytes(dir.file("j/disk.img")), mib) << "the joined file keeps the holes";
         }

@@ -6,8 +6,6 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace tolvar;
 using namespace tolvar::test;
