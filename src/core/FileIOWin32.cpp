@@ -1,16 +1,19 @@
-// The file layer on Windows, over the ANSI file functions so that paths stay
-// 8-bit text in the system's code page.
+// The file layer on Windows. Paths are 8-bit text in the system's ANSI code
+// page (UTF-8 under the program's manifest); each is converted the way the
+// "A" functions convert it and handed to the wide functions, which know no
+// length limit of their own and no code page but the one they are given.
 #include "Error.h"
 #include "FileIO.h"
 #include "FileIONative.h"
+#include "SystemText.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // The system's headers name these as macros; ours are functions of our own.
 #undef DeleteFile
 
-#include <filesystem>
 #include <utility>
+#include <vector>
 
 namespace tolvar {
 
@@ -18,9 +21,17 @@ namespace {
 
 constexpr DWORD ShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-bool IsFolder(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+DWORD AttributesOf(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str());
+}
+
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+HANDLE Open(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+    return ::CreateFileW(WideText(path).c_str(), access, share, nullptr, disposition, flags, nullptr);
 }
 
 } // namespace
@@ -46,11 +57,12 @@ FileErrorKind KindOfSystemError(int systemError) {
 }
 
 std::string SystemErrorText(int systemError) {
-    char* text = nullptr;
+    wchar_t* text = nullptr;
     const DWORD length =
-        ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                         nullptr, static_cast<DWORD>(systemError), 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string result = length > 0 && text ? std::string(text, length) : "Error " + std::to_string(systemError);
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, static_cast<DWORD>(systemError), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string result =
+        length > 0 && text ? NarrowText(std::wstring_view(text, length)) : "Error " + std::to_string(systemError);
     ::LocalFree(text);
     while (!result.empty() &&
            (result.back() == '\n' || result.back() == '\r' || result.back() == ' ' || result.back() == '.'))
@@ -65,8 +77,8 @@ std::string SystemErrorText(int systemError) {
 // ---- InputFile ----
 
 InputFile::InputFile(const std::string& path) : path_(path) {
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, ShareReadWrite, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE h =
+        Open(path, GENERIC_READ, ShareReadWrite, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
     if (h == INVALID_HANDLE_VALUE)
         ThrowLastError(FileOperation::Open, path);
     if (::GetFileType(h) != FILE_TYPE_DISK) {
@@ -105,8 +117,8 @@ void InputFile::adviseSequential() {} // FILE_FLAG_SEQUENTIAL_SCAN at open says 
 // ---- OutputFile ----
 
 OutputFile::OutputFile(const std::string& path, Mode mode) : path_(path) {
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, ShareReadWrite, nullptr,
-                             mode == Mode::CreateNew ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = Open(path, GENERIC_WRITE, ShareReadWrite, mode == Mode::CreateNew ? CREATE_NEW : CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL);
     if (h == INVALID_HANDLE_VALUE)
         ThrowLastError(FileOperation::Create, path);
     handle_ = h;
@@ -171,8 +183,7 @@ std::optional<std::size_t> KernelCopy(InputFile&, OutputFile&, std::size_t) {
 // ---- Whole-file operations ----
 
 std::int64_t ProbeFileSize(const std::string& path) {
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, ShareReadWrite, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
+    HANDLE h = Open(path, GENERIC_READ, ShareReadWrite, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (h == INVALID_HANDLE_VALUE)
         return -1;
     LARGE_INTEGER size;
@@ -182,20 +193,71 @@ std::int64_t ProbeFileSize(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (path.empty())
+        return false;
+    const DWORD attributes = AttributesOf(WideText(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool DirectoryExists(const std::string& path) {
-    return !path.empty() && IsFolder(path);
+    return !path.empty() && IsFolder(WideText(path));
 }
 
+namespace {
+
+bool IsDelimiter(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+// The folder that holds `path` ("C:\a" for "C:\a\b", "" for "b"), without the
+// delimiters between them.
+std::wstring ParentOf(const std::wstring& path) {
+    std::size_t end = path.size();
+    while (end > 0 && !IsDelimiter(path[end - 1]))
+        --end;
+    while (end > 0 && IsDelimiter(path[end - 1]))
+        --end;
+    return path.substr(0, end);
+}
+
+// Each folder of `path` that is missing, the outermost first; nothing when a
+// file stands where one of them should be.
+std::optional<std::vector<std::wstring>> MissingFolders(std::wstring path) {
+    std::vector<std::wstring> missing;
+    for (;;) {
+        while (path.size() > 1 && IsDelimiter(path.back()))
+            path.pop_back();
+        const DWORD attributes = AttributesOf(path);
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return std::nullopt;
+            break;
+        }
+        missing.push_back(path);
+        path = ParentOf(path);
+        if (path.empty() || path.back() == L':') // relative, or a drive's root
+            break;
+    }
+    return std::vector<std::wstring>(missing.rbegin(), missing.rend());
+}
+
+} // namespace
+
+// The folders are made one by one with the wide function, each name in the
+// ANSI code page as given (the C++ library would read the bytes in a locale
+// of its own).
 bool ForceDirectories(const std::string& path) {
     if (path.empty())
         return false;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path), ec);
-    return IsFolder(path);
+    const std::wstring wide = WideText(path);
+    const auto missing = MissingFolders(wide);
+    if (!missing)
+        return false;
+    for (const auto& folder : *missing) {
+        if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return IsFolder(wide);
 }
 
 namespace {
@@ -209,8 +271,7 @@ FileIdentity IdentityOfHandle(HANDLE h, bool& known) {
 } // namespace
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
-    HANDLE h = ::CreateFileA(path.c_str(), 0, ShareReadWrite | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = Open(path, 0, ShareReadWrite | FILE_SHARE_DELETE, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     if (h == INVALID_HANDLE_VALUE)
         return std::nullopt;
     bool known = false;
@@ -232,8 +293,7 @@ FileIdentity InputFile::identity() const {
 std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
     FileLock lock;
     const DWORD disposition = missing == Missing::Create ? OPEN_ALWAYS : OPEN_EXISTING;
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, ShareReadWrite | FILE_SHARE_DELETE, nullptr, disposition,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = Open(path, GENERIC_READ, ShareReadWrite | FILE_SHARE_DELETE, disposition, FILE_ATTRIBUTE_NORMAL);
     if (h == INVALID_HANDLE_VALUE)
         return lock; // nothing to lock: the run's own open of the file reports why
     lock.created_ = missing == Missing::Create && ::GetLastError() != ERROR_ALREADY_EXISTS;
@@ -254,19 +314,33 @@ std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::
 }
 
 bool DeleteFile(const std::string& path) {
-    return ::DeleteFileA(path.c_str()) != 0;
+    return ::DeleteFileW(WideText(path).c_str()) != 0;
 }
 
 bool CanWriteFile(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = AttributesOf(WideText(path));
     return attributes != INVALID_FILE_ATTRIBUTES &&
            !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
 }
 
+// The full path can be of any length the system allows: the call says how
+// much room it needs, and is asked again should the current folder have
+// changed meanwhile.
 std::string AbsolutePath(const std::string& path) {
-    char buffer[MAX_PATH * 4];
-    const DWORD n = ::GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-    return n == 0 || n >= sizeof buffer ? path : std::string(buffer, n);
+    if (path.empty())
+        return path;
+    const std::wstring wide = WideText(path);
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return path;
+        if (n < full.size()) {
+            full.resize(n);
+            return NarrowText(full);
+        }
+        full.resize(n);
+    }
 }
 
 } // namespace tolvar

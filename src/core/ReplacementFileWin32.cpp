@@ -1,9 +1,11 @@
 // ReplacementFile on Windows: the new content has a short temporary name
-// beside the target and replaces it with one MoveFileEx.
+// beside the target and replaces it with one MoveFileEx. Paths go to the wide
+// functions, converted from the ANSI code page as the "A" functions would.
 #include "ReplacementFile.h"
 
 #include "PathRules.h"
 #include "ReplacementFileNames.h"
+#include "SystemText.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -13,10 +15,28 @@ namespace tolvar {
 namespace {
 
 constexpr int TemporaryNameAttempts = 100;
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool IsFolder(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(WideText(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A file with more than one name (hard links) is rewritten in place, so that
+// every name keeps seeing it; a move would give only this name the new file.
+bool HasOtherNames(const std::string& path) {
+    HANDLE h =
+        ::CreateFileW(WideText(path).c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = ::GetFileInformationByHandle(h, &info) != 0;
+    ::CloseHandle(h);
+    return known && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks > 1;
+}
+
+bool Delete(const std::string& path) {
+    return ::DeleteFileW(WideText(path).c_str()) != 0;
 }
 
 } // namespace
@@ -31,8 +51,10 @@ ReplacementFile::ReplacementFile(const std::string& target, Naming) : destinatio
         folder = ".";
     for (int attempt = 0;; ++attempt) {
         temporaryName_ = TemporaryNameIn(folder);
-        HANDLE h = ::CreateFileA(temporaryName_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Readable too: a target with other names gets the content copied from here.
+        HANDLE h =
+            ::CreateFileW(WideText(temporaryName_).c_str(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             file_ = OutputFile::adopt(h, target);
             return;
@@ -46,24 +68,50 @@ ReplacementFile::ReplacementFile(const std::string& target, Naming) : destinatio
 
 // MOVEFILE_WRITE_THROUGH returns only once the move is on disk; that costs
 // little next to the data, so every move asks for it.
-void ReplacementFile::putInPlace(bool) {
+void ReplacementFile::putInPlace(bool durable) {
     if (done_)
         return;
+    if (HasOtherNames(destination_)) {
+        copyIntoPlace(durable);
+        discard();
+        return;
+    }
     file_.close(); // an open file cannot be renamed
     renameIntoPlace(temporaryName_);
     done_ = true;
 }
 
 void ReplacementFile::linkIntoPlace() {}
-void ReplacementFile::copyIntoPlace(bool) {}
 
 void ReplacementFile::renameIntoPlace(const std::string& from) {
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-    if (!::MoveFileExA(from.c_str(), destination_.c_str(), flags)) {
+    if (!::MoveFileExW(WideText(from).c_str(), WideText(destination_).c_str(), flags)) {
         const DWORD err = ::GetLastError();
-        ::DeleteFileA(from.c_str());
+        Delete(from);
         ThrowSystemError(FileOperation::Rename, file_.path(), static_cast<int>(err));
     }
+}
+
+// The old file's other names keep seeing it: its content is replaced byte for
+// byte, from the complete new content.
+void ReplacementFile::copyIntoPlace(bool durable) {
+    const HANDLE source = file_.handle();
+    LARGE_INTEGER start{};
+    if (!::SetFilePointerEx(source, start, nullptr, FILE_BEGIN))
+        ThrowSystemError(FileOperation::Read, file_.path(), static_cast<int>(::GetLastError()));
+    OutputFile target(destination_);
+    char buffer[1 << 16];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(source, buffer, sizeof buffer, &got, nullptr))
+            ThrowSystemError(FileOperation::Read, file_.path(), static_cast<int>(::GetLastError()));
+        if (got == 0)
+            break;
+        target.write(buffer, got);
+    }
+    if (durable)
+        target.sync();
+    target.close();
 }
 
 void ReplacementFile::discard() noexcept {
@@ -72,7 +120,7 @@ void ReplacementFile::discard() noexcept {
     done_ = true;
     file_ = OutputFile();
     if (!temporaryName_.empty())
-        ::DeleteFileA(temporaryName_.c_str());
+        Delete(temporaryName_);
 }
 
 } // namespace tolvar

@@ -217,6 +217,17 @@ std::int64_t StoredBytes(const std::string& path) {
     return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
 }
 
+std::uint64_t LinkCount(const std::string& path) {
+    HANDLE h = CreateFileW(WideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    return known ? info.nNumberOfLinks : 0;
+}
+
 unsigned ModeOf(const std::string& path) {
     struct _stat64 st {};
     EXPECT_EQ(::_wstat64(WideText(path).c_str(), &st), 0) << path;
@@ -228,6 +239,11 @@ unsigned ModeOf(const std::string& path) {
 std::int64_t StoredBytes(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
+}
+
+std::uint64_t LinkCount(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_nlink) : 0;
 }
 
 unsigned ModeOf(const std::string& path) {

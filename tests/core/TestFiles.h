@@ -77,6 +77,9 @@ bool HasTemporaryFile(const std::filesystem::path& folder);
 // The bytes a file takes on disk (its blocks), which holes do not add to;
 // -1 where it cannot be read.
 std::int64_t StoredBytes(const std::string& path);
+// The number of names (hard links) a file has; 0 where it cannot be read.
+// (The C++ library's count is always 1 on Windows.)
+std::uint64_t LinkCount(const std::string& path);
 // A file's permission bits (07777 at most); fails the test where it cannot be read.
 unsigned ModeOf(const std::string& path);
 

@@ -2,6 +2,7 @@
 #include "CopyStream.h"
 #include "Error.h"
 #include "FileIO.h"
+#include "SystemText.h"
 #include "TestSupport.h"
 
 #include <cerrno>
@@ -84,6 +85,29 @@ TEST(FileIO, ExistenceTests) {
     EXPECT_FALSE(ForceDirectories(dir.file("f/sub")));
     EXPECT_TRUE(DeleteFile(dir.file("f")));
     EXPECT_FALSE(DeleteFile(dir.file("f")));
+}
+
+TEST(FileIO, FoldersAreMadeUnderTheirOwnNames) {
+    // Names outside ASCII, in and outside the common code pages, each made
+    // under exactly the bytes given.
+    TempDir dir;
+    const std::string euro = "\xE2\x82\xAC", cafe = "caf\xC3\xA9", beetle = "\xD0\x96\xD1\x83\xD0\xBA";
+    EXPECT_TRUE(ForceDirectories(dir.file(euro + "/" + cafe + "/" + beetle + "/")));
+    EXPECT_EQ(ListFolder(dir.path()), std::vector<std::string>{euro});
+    EXPECT_EQ(ListFolder(FsPath(dir.file(euro))), std::vector<std::string>{cafe});
+    EXPECT_EQ(ListFolder(FsPath(dir.file(euro + "/" + cafe))), std::vector<std::string>{beetle});
+    EXPECT_TRUE(DirectoryExists(dir.file(euro + "/" + cafe + "/" + beetle)));
+}
+
+TEST(FileIO, AbsolutePathHasNoLengthOfItsOwn) {
+    // Ten names of 150 characters: far longer than any fixed buffer for a path.
+    std::string relative;
+    for (char c = 'a'; c < 'k'; ++c)
+        relative += std::string(150, c) + (c < 'j' ? "/" : "");
+    const std::string absolute = AbsolutePath(relative);
+    const std::string expected = PathText((fs::current_path() / FsPath(relative)).make_preferred());
+    EXPECT_EQ(absolute, expected);
+    EXPECT_GT(absolute.size(), 1500u);
 }
 
 TEST(FileIO, OpenErrors) {
