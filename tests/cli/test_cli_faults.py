@@ -94,11 +94,6 @@ class NameTests(FaultTest):
             with self.subTest(name=name):
                 source = content(70_000, seed=len(name))
                 self.make_file(name, source)
-                if cli_support.WINDOWS:
-                    # The file layer's folder creation still reads a name through the C++ library's
-                    # locale on Windows; until it is converted, the folders are made here.
-                    (self.dir / f"out {name}").mkdir()
-                    (self.dir / f"joined {name}").mkdir()
                 batch = ["--batch"] if script_can_name(name) else []
                 split = self.run_cli("split", "-s", "32", *batch, "-d", f"out {name}", "--", name)
                 self.assertEqual((split.returncode, split.stderr), (0, ""))

@@ -135,8 +135,6 @@ class JoinTests(Workspace):
         self.assertEqual(self.run_cli("join", "chunks/data.bin.001", "-d", "out").returncode, 0)
         self.assertEqual(len(self.names(self.dir / "chunks")), 4)
 
-    @unittest.skipUnless(cli_support.POSIX, "Windows: the run's lock keeps the old output open, and MoveFileEx "
-                         "refuses to replace it")
     def test_existing_output_is_replaced(self):
         source = self.split(100_000)
         (self.dir / "out").mkdir()

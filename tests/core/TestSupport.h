@@ -11,17 +11,6 @@
 #include <string>
 #include <vector>
 
-// On Windows a joined file cannot yet take the place of an existing one: the
-// run's lock keeps the old file open, and MoveFileEx refuses to replace an
-// open file. Tests that need the replacement say so and are skipped there
-// until the file layer no longer holds the old file open at that moment.
-#ifdef _WIN32
-#define SKIP_WHERE_AN_OPEN_OUTPUT_CANNOT_BE_REPLACED()                                                                 \
-    GTEST_SKIP() << "Windows: the run's lock keeps the old output open, and MoveFileEx refuses to replace it"
-#else
-#define SKIP_WHERE_AN_OPEN_OUTPUT_CANNOT_BE_REPLACED() static_cast<void>(0)
-#endif
-
 namespace tolvar::test {
 
 // A message box as the engines showed it.

@@ -219,7 +219,6 @@ TEST_P(JoinChecks, NameTheBadChunkAndChangeNothing) {
     const auto error = JoinError({series.first(), dir.file("out"), true}, host);
     const std::string expected = c.error ? c.error(series) : std::string();
     if (expected.empty()) {
-        SKIP_WHERE_AN_OPEN_OUTPUT_CANNOT_BE_REPLACED();
         EXPECT_EQ(error, std::nullopt);
         EXPECT_EQ(ReadFile(dir.file("out/big.bin")), series.source);
         return;

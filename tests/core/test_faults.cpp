@@ -302,13 +302,6 @@ TEST_P(OddNamesRoundTrip, SplitAndJoinUnchanged) {
     const std::string script = dir.file("out " + c.name + "/" + c.name + ".bat");
     const auto source = Pattern(70000);
     WriteFile(dir.file(c.name), source);
-#ifdef _WIN32
-    // The file layer's folder creation still reads a name through the C++
-    // library's locale on Windows, not the ANSI code page; until it is
-    // converted, the folders are made here and only the files are tested.
-    fs::create_directory(FsPath(folder));
-    fs::create_directory(FsPath(dir.file("joined " + c.name)));
-#endif
     RecordingHost host;
     const auto error = ErrorOf([&] { SplitFile(SplitOf(dir.file(c.name), folder, {.batch = true}), host); });
     if (ScriptPossible(c)) {
@@ -317,11 +310,7 @@ TEST_P(OddNamesRoundTrip, SplitAndJoinUnchanged) {
     } else {
         ASSERT_TRUE(error);
         EXPECT_TRUE(StartsWith(*error, "The batch file was not created")) << *error;
-#ifdef _WIN32
-        EXPECT_TRUE(ListFolder(FsPath(folder)).empty()) << "nothing is made";
-#else
-        EXPECT_FALSE(fs::exists(folder)) << "nothing is made, not even the folder";
-#endif
+        EXPECT_FALSE(fs::exists(FsPath(folder))) << "nothing is made, not even the folder";
         return;
     }
     EXPECT_EQ(ChunksOf(FsPath(folder), c.name).size(), 3u);

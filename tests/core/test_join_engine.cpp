@@ -161,7 +161,6 @@ INSTANTIATE_TEST_SUITE_P(JoinFiles, OutcomesThatKeepAnExistingOutput,
                          testing::Combine(testing::ValuesIn(KeepingOutcomes), testing::Bool()), KeepingOutcomeName);
 
 TEST(JoinFiles, SuccessReplacesAnExistingOutput) {
-    SKIP_WHERE_AN_OPEN_OUTPUT_CANNOT_BE_REPLACED();
     TempDir dir;
     const auto all = MakeSeries(dir.path(), "d", {100, 100});
     fs::create_directory(dir.file("out"));

@@ -292,7 +292,6 @@ TEST(LateCancel, ACancelWhileTheJoinedFileIsMadeDurableStillCancels) {
 // --- The replaced output ------------------------------------------------------
 
 TEST(ReplacedOutput, AHardLinkedOutputChangesOnlyAfterASuccess) {
-    SKIP_WHERE_AN_OPEN_OUTPUT_CANNOT_BE_REPLACED();
     TempDir dir;
     const std::string all = MakeSeries(dir.path() / "c", "d", {5000, 5000, 5000});
     fs::create_directories(dir.path() / "out");
@@ -312,7 +311,7 @@ TEST(ReplacedOutput, AHardLinkedOutputChangesOnlyAfterASuccess) {
     RecordingHost host;
     JoinFiles({dir.file("c/d.001"), dir.file("out"), false}, host);
     EXPECT_EQ(ReadFile(dir.file("elsewhere")), all);
-    EXPECT_EQ(fs::hard_link_count(dir.path() / "elsewhere"), 2u);
+    EXPECT_EQ(LinkCount(dir.file("elsewhere")), 2u);
 }
 
 // --- The settings file --------------------------------------------------------
