@@ -3,6 +3,7 @@
 #include "Digest.h"
 #include "Error.h"
 #include "FileIO.h"
+#include "SystemText.h"
 #include "TextRules.h"
 
 #include <cctype>
@@ -174,11 +175,11 @@ CrcRecord ParseCrcRecord(const std::string& path) {
         ThrowUnreadable(path, "it gives no size and CRC-32 that can be read.");
     record.size = *size;
     record.crc32 = *crc;
-#ifdef _WIN32
-    record.originalName = name.empty() ? utf8Name : name;
-#else
-    record.originalName = utf8Name.empty() ? name : utf8Name;
-#endif
+    // The name in this system's 8-bit text: the UTF-8 one where that text is
+    // UTF-8, else the one in the ANSI code page.
+    const bool utf8First = SystemTextIsUtf8();
+    const std::string& first = utf8First ? utf8Name : name;
+    record.originalName = first.empty() ? (utf8First ? name : utf8Name) : first;
     return record;
 }
 

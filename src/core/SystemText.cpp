@@ -64,6 +64,10 @@ unsigned BatchCodePage() {
     return got > 0 && codePage != 0 ? codePage : GetOEMCP();
 }
 
+bool SystemTextIsUtf8() {
+    return GetACP() == CP_UTF8;
+}
+
 std::filesystem::path FsPath(std::string_view path) {
     return std::filesystem::path(WideText(path));
 }
@@ -99,6 +103,10 @@ std::optional<std::string> ToBatchCodePage(std::string_view text) {
 }
 
 #else
+
+bool SystemTextIsUtf8() {
+    return true;
+}
 
 std::filesystem::path FsPath(std::string_view path) {
     return std::filesystem::path(path);

@@ -19,6 +19,10 @@ namespace tolvar {
 std::filesystem::path FsPath(std::string_view path);
 std::string PathText(const std::filesystem::path& path);
 
+// Is the 8-bit text UTF-8? Always on POSIX; on Windows where the ANSI code
+// page is (under the program's manifest).
+bool SystemTextIsUtf8();
+
 // fopen for an 8-bit path.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
