@@ -22,7 +22,7 @@ import zlib
 from pathlib import Path
 
 import cli_support
-from cli_support import JOIN_DONE, content, kb_text
+from cli_support import JOIN_DONE, POSIX, content, kb_text, native
 
 SHA_DONE = "Checksums verified (SHA-256).\nChecked {} chunks and the joined file against {} (SHA-256).\n"
 CANCELLED = "tolvar-split: Splitting process was cancelled.\n"
@@ -98,7 +98,8 @@ class TrustWorkspace(cli_support.Workspace):
 
 
 class ChecksumFileTests(TrustWorkspace):
-    NAMES = ["bigfile.zip", "with blank.bin", "100%.bin", "back\\slash.bin", "line\nbreak.bin"]
+    # Windows names hold neither a backslash nor a line break.
+    NAMES = ["bigfile.zip", "with blank.bin", "100%.bin"] + (["back\\slash.bin", "line\nbreak.bin"] if POSIX else [])
 
     def test_sha256sum_accepts_the_series_before_and_after_the_join(self):
         for index, name in enumerate(self.NAMES):
@@ -137,14 +138,14 @@ class ChecksumFileTests(TrustWorkspace):
         self.assert_run(
             self.run_cli("verify", chunks[0]),
             1,
-            stderr=f'tolvar-split: Chunk file "{chunks[1]}" does not match its checksum.\n'
-            f'tolvar-split: Chunk file "{chunks[2]}" does not match its checksum.\n'
-            f'tolvar-split: Chunk file "{chunks[4]}" is missing.\n',
+            stderr=f'tolvar-split: Chunk file "{native(chunks[1])}" does not match its checksum.\n'
+            f'tolvar-split: Chunk file "{native(chunks[2])}" does not match its checksum.\n'
+            f'tolvar-split: Chunk file "{native(chunks[4])}" is missing.\n',
         )
 
         listed.unlink()
         self.assert_failed(self.run_cli("verify", chunks[0]),
-                           f'There is no checksum file "{listed}" beside the chunks.')
+                           f'There is no checksum file "{native(listed)}" beside the chunks.')
 
     def test_analyze_join_says_which_checksum_file_a_join_would_use(self):
         _, chunks = self.split_series("x.bin", 5 * 32768 - 999)
@@ -152,10 +153,11 @@ class ChecksumFileTests(TrustWorkspace):
         good = listed.read_bytes()
         crc = self.dir / "chunks" / "x.crc"
         rows = [
-            ("sha256", good, f"Checksum file: {listed} (5 chunks listed, SHA-256)"),
-            ("broken", b"not a checksum line\n" + good, f'Checksum file: cannot be used (The checksum file "{listed}" '
-                                                          "cannot be used: line 1 is not a SHA-256 checksum line.)"),
-            ("crc", None, f"Checksum file: {crc} (size and CRC-32 of the joined file)"),
+            ("sha256", good, f"Checksum file: {native(listed)} (5 chunks listed, SHA-256)"),
+            ("broken", b"not a checksum line\n" + good, f'Checksum file: cannot be used (The checksum file '
+                                                          f'"{native(listed)}" cannot be used: line 1 is not a SHA-256 '
+                                                          "checksum line.)"),
+            ("crc", None, f"Checksum file: {native(crc)} (size and CRC-32 of the joined file)"),
             ("none", None, "Checksum file: none"),
         ]
         for kind, listing, line in rows:
@@ -185,16 +187,16 @@ class JoinCheckTests(TrustWorkspace):
                 f.truncate(32768 - 1)
         elif kind == "chunk 3 missing":
             chunks[2].unlink()
-            return f'Chunk file "{chunks[2]}" listed in "{listed}" is missing.'
+            return f'Chunk file "{native(chunks[2])}" listed in "{native(listed)}" is missing.'
         elif kind == "broken line":
             lines = listed.read_text().splitlines(keepends=True)
             listed.write_text("".join(lines[:1] + [lines[1][:40] + "\n"] + lines[2:]))
-            return f'The checksum file "{listed}" cannot be used: line 2 is not a SHA-256 checksum line.'
+            return f'The checksum file "{native(listed)}" cannot be used: line 2 is not a SHA-256 checksum line.'
         elif kind == "a line names another file":
             listed.write_text(listed.read_text().replace("  x.bin.002\n", "  y.bin.002\n"))
-            return (f'The checksum file "{listed}" cannot be used: it lists "y.bin.002" where chunk "x.bin.002" '
-                    "of this series should come.")
-        return f'Chunk file "{chunks[2]}" does not match its checksum in "{listed}".'
+            return (f'The checksum file "{native(listed)}" cannot be used: it lists "y.bin.002" where chunk '
+                    '"x.bin.002" of this series should come.')
+        return f'Chunk file "{native(chunks[2])}" does not match its checksum in "{native(listed)}".'
 
     def test_a_damaged_series_fails_and_changes_nothing(self):
         kinds = ["changed byte in chunk 3", "chunk 3 cut short", "chunk 3 missing", "broken line",
@@ -236,7 +238,7 @@ class JoinCheckTests(TrustWorkspace):
     def test_a_short_middle_chunk_is_warned_about_without_a_checksum_file(self):
         sizes = [40_000, 30_000, 40_000, 10_000]  # chunk 2 is short; the last one may be
         chunks = [self.make_file(f"d.bin.{k:03d}", content(size, k)) for k, size in enumerate(sizes, 1)]
-        warning = (f'tolvar-split: warning: Chunk file "{chunks[1]}" is shorter than the first chunk: '
+        warning = (f'tolvar-split: warning: Chunk file "{native(chunks[1])}" is shorter than the first chunk: '
                    "the series may be damaged.\n")
         joined = b"".join(c.read_bytes() for c in chunks)
         listing = "".join(checksum_line(c.read_bytes(), c.name) for c in chunks) + checksum_line(joined, "d.bin")
@@ -283,8 +285,8 @@ class JoinCheckTests(TrustWorkspace):
                         )
                         self.assertEqual((out / name).read_bytes(), data)
                     else:
-                        self.assert_failed(result, f'The joined file "{out / name}" does not match the size and '
-                                                   f'CRC-32 recorded in "{case / crc_name}".')
+                        self.assert_failed(result, f'The joined file "{native(out / name)}" does not match the size '
+                                                   f'and CRC-32 recorded in "{native(case / crc_name)}".')
                         self.assertEqual((out / name).read_bytes(), b"earlier file")
                         self.assertEqual(len(list(case.glob(f"{name}.0*"))), 4)
                     self.assertEqual(self.names(out), [name])
@@ -311,8 +313,8 @@ class LinkGuardTests(TrustWorkspace):
                     os.link(source, link)
                 before = self.state(source.parent), self.state(link.parent)
                 result = self.run_cli("split", source, "-s", "32", "-d", link.parent, *options)
-                self.assert_failed(result, f'"{link}" is the file to split, "{source}", itself: the split would '
-                                           "write over it.")
+                self.assert_failed(result, f'"{native(link)}" is the file to split, "{native(source)}", itself: the '
+                                           "split would write over it.")
                 self.assertEqual((self.state(source.parent), self.state(link.parent)), before)
 
     def test_a_join_never_replaces_one_of_its_own_chunks(self):
@@ -329,8 +331,8 @@ class LinkGuardTests(TrustWorkspace):
                         os.link(chunks[target - 1], output)
                     before = self.state(chunks[0].parent), self.state(output.parent)
                     result = self.run_cli("join", chunks[0], "-d", output.parent, "--delete")
-                    self.assert_failed(result, f'The joined file "{output}" would replace its own chunk '
-                                               f'"{chunks[target - 1]}".')
+                    self.assert_failed(result, f'The joined file "{native(output)}" would replace its own chunk '
+                                               f'"{native(chunks[target - 1])}".')
                     self.assertEqual((self.state(chunks[0].parent), self.state(output.parent)), before)
 
 
@@ -351,6 +353,7 @@ class LimitTests(TrustWorkspace):
                     chunks = [f"{name}.{k:03d}" for k in range(1, 5)] if beside else []
                     self.assertEqual(self.names(out), sorted([name] + chunks), "no temporary file is left")
 
+    @unittest.skipUnless(POSIX, "a file size limit (RLIMIT_FSIZE) is POSIX's; Windows sets none on a process")
     def test_a_file_size_limit_fails_the_write_instead_of_killing_the_run(self):
         limit = 200 * 1024  # `ulimit -f 200`
         self.make_file("u.bin", 1_000_000)
@@ -387,6 +390,7 @@ class LimitTests(TrustWorkspace):
                 self.assert_run(result, 0, JOIN_DONE.format("x.bin", 3, kb_text(len(shorter))))
                 self.assertEqual((self.dir / "out" / "x.bin").read_bytes(), shorter)
 
+    @unittest.skipUnless(POSIX, "/proc and /sys are Linux's; a Windows program reads no such files")
     def test_a_file_that_misstates_its_size_is_split_by_what_it_holds(self):
         # /proc gives a size of 0, /sys one of a page; the content can change between reads.
         rows = ["/proc/cpuinfo", "/sys/kernel/mm/transparent_hugepage/enabled"]
@@ -409,10 +413,13 @@ class LimitTests(TrustWorkspace):
 
 class ConcurrencyTests(TrustWorkspace):
     """A second run on the series of a run in progress. The first run is paused (SIGSTOP) while it
-    holds the first chunk, so the second one always meets it half-way."""
+    holds the first chunk, so the second one always meets it half-way. (A Windows program runs in
+    Wine's process, which the signal pauses just the same.)"""
 
-    JOIN_CHUNK = 64 * 1024**3  # sparse: the join of two lasts about a second
-    SPLIT_CHUNK = 8 * 1024**3
+    # Sparse: the join of two lasts about a second. A Windows program writes the holes as zeros, so
+    # it gets less, which still lasts long enough to be paused half-way.
+    JOIN_CHUNK = 64 * 1024**3 if POSIX else 512 * 1024**2
+    SPLIT_CHUNK = 8 * 1024**3 if POSIX else 256 * 1024**2
 
     def pause_when_holding(self, process, name):
         while not cli_support.holds_open(process, name):
@@ -450,7 +457,7 @@ class ConcurrencyTests(TrustWorkspace):
                 self.pause_when_holding(process, "/chunks/big.bin.001")
                 before = self.state(chunks), self.state(out)
 
-                self.assert_run(self.run_cli(*commands[second]), 1, stderr=BUSY.format(chunks / "big.bin.001"))
+                self.assert_run(self.run_cli(*commands[second]), 1, stderr=BUSY.format(native(chunks / "big.bin.001")))
                 self.assertEqual((self.state(chunks), self.state(out)), before)
 
                 process.send_signal(signal.SIGCONT)
@@ -468,6 +475,7 @@ class OutputRightsTests(TrustWorkspace):
         source, chunks = self.split_series("x.bin", size)
         return source, chunks[0]
 
+    @unittest.skipUnless(POSIX, "POSIX permission bits; Windows files have none")
     def test_a_replaced_output_keeps_its_mode(self):
         source, first = self.series()
         for mode in (0o600, 0o640, 0o755):
@@ -477,6 +485,7 @@ class OutputRightsTests(TrustWorkspace):
                 self.assertEqual(self.run_cli("join", first, "-d", output.parent).returncode, 0)
                 self.assertEqual((output.read_bytes(), output.stat().st_mode & 0o7777), (source, mode))
 
+    @unittest.skipUnless(POSIX, "runs the program as another user (setuid) and with POSIX permission bits")
     def test_a_read_only_output_is_refused_for_a_user_who_may_not_write_it(self):
         source, first = self.series()
         os.chmod(self.dir, 0o755)  # "nobody" reads the chunks
@@ -498,6 +507,7 @@ class OutputRightsTests(TrustWorkspace):
                     self.assert_failed(result, f"cannot create '{output}': Permission denied")
                     self.assertEqual(self.state(output.parent), before)
 
+    @unittest.skipUnless(POSIX, "symbolic links: Wine makes none and shows this machine's as plain files")
     def test_a_symlink_at_the_output_path_is_followed(self):
         source, first = self.series()
         for absolute in (False, True):
@@ -532,6 +542,7 @@ class OutputRightsTests(TrustWorkspace):
 
 
 class SignalTests(TrustWorkspace):
+    @unittest.skipUnless(POSIX, "SIGHUP, SIGTERM and SIGQUIT: Windows has none; SIGINT is CancelTests'")
     def test_each_terminating_signal_cancels_a_split(self):
         self.make_sparse("big.bin", 2 * 1024**3 - 64 * 1024)  # 65,534 chunks of 32 KiB take a while
         for signum in (signal.SIGHUP, signal.SIGTERM, signal.SIGINT, signal.SIGQUIT):
@@ -562,7 +573,10 @@ class SignalTests(TrustWorkspace):
                                  (1, "tolvar-split: cannot write the results to standard output\n"))
 
     def test_a_name_a_batch_script_cannot_hold_is_refused_before_any_chunk(self):
-        for index, name in enumerate(['say "hi".bin', "tab\there.bin", "line\nbreak.bin"]):
+        # Windows names hold no quote or control character, but the command prompt's code page (437
+        # under Wine here) holds no Cyrillic.
+        names = ['say "hi".bin', "tab\there.bin", "line\nbreak.bin"] if POSIX else ["\u0416\u0443\u043a.bin"]
+        for index, name in enumerate(names):
             with self.subTest(name=name):
                 out = self.dir / f"out{index}"
                 source = self.make_file(name, 100_000)
