@@ -88,11 +88,12 @@ template <class Action> void MainWindow::showingErrors(Action&& action) {
     }
 }
 
-MainWindow::MainWindow(std::string settingsFile, UserDialogs& dialogs, std::string thousandsSeparator, QWidget* parent)
+MainWindow::MainWindow(SettingsLocation settingsLocation, UserDialogs& dialogs, std::string thousandsSeparator,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      settingsFile_(std::move(settingsFile)), dialogs_(dialogs), thousandsSeparator_(std::move(thousandsSeparator)),
-      placement_(new WindowPlacement(*this)) {
+      settingsLocation_(std::move(settingsLocation)), dialogs_(dialogs),
+      thousandsSeparator_(std::move(thousandsSeparator)), placement_(new WindowPlacement(*this)) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QString::fromLatin1(AppCaption));
     setAcceptDrops(true);
@@ -256,7 +257,7 @@ void MainWindow::applySettings(const Settings& settings) {
 // A value missing from the file keeps the control's current state; the
 // active tab is not stored.
 void MainWindow::loadSettings() {
-    applySettings(LoadSettings(settingsFile_, AppCaption, currentSettings()));
+    applySettings(LoadSettings(SettingsFileToLoad(settingsLocation_), AppCaption, currentSettings()));
     tabs_->setCurrentIndex(0);
     chunkSize().applyCheckedPreset();
 }
@@ -264,7 +265,7 @@ void MainWindow::loadSettings() {
 // Run and Analyze save first, so the size they read includes what was typed.
 void MainWindow::saveSettings() {
     chunkSize().takeTypedSize();
-    SaveSettings(settingsFile_, AppCaption, currentSettings(), placement_->positionKept());
+    SaveSettings(settingsLocation_, AppCaption, currentSettings(), placement_->positionKept());
 }
 
 // A size still being typed is checked as leaving the edit checks it, before

@@ -31,14 +31,15 @@ class WindowPlacement;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // `settingsFile` is the full path of the settings file; every question
-    // and file dialog goes through `dialogs`; sizes are grouped with
-    // `thousandsSeparator`.
-    MainWindow(std::string settingsFile, UserDialogs& dialogs, std::string thousandsSeparator,
+    // `settingsLocation` says where the settings file is read from and saved to
+    // (the shared file, or the personal copy once it exists or the shared
+    // file refuses a save); every question and file dialog goes through
+    // `dialogs`; sizes are grouped with `thousandsSeparator`.
+    MainWindow(SettingsLocation settingsLocation, UserDialogs& dialogs, std::string thousandsSeparator,
                QWidget* parent = nullptr);
 
     // Writes every input and the window position to the settings file.
-    // Throws tolvar::Error when the file cannot be written.
+    // Throws tolvar::Error when no file of the location can be written.
     void saveSettings();
 
     void setVisible(bool visible) override;
@@ -100,7 +101,7 @@ private:
     // Runs `action`; an error that escapes it is shown once it has unwound.
     template <class Action> void showingErrors(Action&& action);
 
-    const std::string settingsFile_;
+    const SettingsLocation settingsLocation_;
     UserDialogs& dialogs_;
     const std::string thousandsSeparator_;
     WindowPlacement* placement_;

@@ -10,7 +10,7 @@
 
 int main(int argc, char* argv[]) {
     using namespace tolvar::gui;
-    const std::string settingsFile = tolvar::DefaultSettingsFileName();
+    const tolvar::SettingsLocation settingsLocation = tolvar::DefaultSettingsLocation();
 
     QApplication app(argc, argv); // takes Qt's own options (-style, ...) out of argv
     IdentifyApplication();
@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     TerminationSignals endingSignals;
 
     ScreenDialogs dialogs;
-    MainWindow window(settingsFile, dialogs, tolvar::ThousandsSeparator());
+    MainWindow window(settingsLocation, dialogs, tolvar::ThousandsSeparator());
     QObject::connect(&endingSignals, &TerminationSignals::received, &window, &MainWindow::endSession);
     window.show(); // loads the settings
     if (const auto file = CommandLineFile(argc, argv))

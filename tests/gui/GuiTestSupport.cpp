@@ -42,7 +42,7 @@ void RequestClose(ProgressDialog& progress, CloseWay way) {
 
 std::unique_ptr<MainWindow> ShowMainWindow(const QString& settingsFile, UserDialogs& dialogs,
                                            const std::string& thousandsSeparator) {
-    auto window = std::make_unique<MainWindow>(ToCore(settingsFile), dialogs, thousandsSeparator);
+    auto window = std::make_unique<MainWindow>(SettingsLocation{ToCore(settingsFile), {}}, dialogs, thousandsSeparator);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qFatal("the main window was not shown");

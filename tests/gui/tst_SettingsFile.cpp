@@ -267,6 +267,25 @@ private slots:
         QCOMPARE(ini.readString(LastKeys, "FileToJoin", ""), chunk);
     }
 
+    // Where the shared file cannot be written, the personal copy takes the
+    // save, and the next start reads it.
+    void aSharedFileThatRefusesTheSaveLeavesItToThePersonalCopy() {
+        WriteFile(dir_->filePath(QStringLiteral("file.txt")), "x");
+        const SettingsLocation location{ToCore(dir_->filePath(QStringLiteral("file.txt/TolvarApps.ini"))),
+                                        ToCore(dir_->filePath(QStringLiteral("AppData/TolvarApps.ini")))};
+        {
+            MainWindow window(location, *dialogs_, ",");
+            window.show();
+            Edit(window, "edFileToJoin").setText(QStringLiteral("x.001"));
+            QVERIFY(window.close());
+        }
+        QCOMPARE(dialogs_->texts(), QStringList());
+        QCOMPARE(ReadSettingsFile(location.personal).readString(LastKeys, "FileToJoin", ""), std::string("x.001"));
+        MainWindow window(location, *dialogs_, ",");
+        window.show();
+        QCOMPARE(Edit(window, "edFileToJoin").text(), QStringLiteral("x.001"));
+    }
+
     // Maximized, the stored position stays; minimized from a normal window,
     // the position it had is saved.
     void windowStateDecidesThePosition_data() {
