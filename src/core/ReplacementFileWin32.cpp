@@ -35,6 +35,12 @@ bool HasOtherNames(const std::string& path) {
     return known && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks > 1;
 }
 
+// The folder a file is in; the current folder for a bare name.
+std::string FolderOf(const std::string& path) {
+    std::string folder = PathRules::native().folderPart(path);
+    return folder.empty() ? std::string(".") : folder;
+}
+
 bool Delete(const std::string& path) {
     return ::DeleteFileW(WideText(path).c_str()) != 0;
 }
@@ -46,9 +52,7 @@ ReplacementFile::ReplacementFile(const std::string& target, Naming) : destinatio
         ThrowSystemError(FileOperation::Create, target, ERROR_ACCESS_DENIED);
     if (FileExists(destination_) && !CanWriteFile(destination_))
         ThrowSystemError(FileOperation::Create, target, ERROR_ACCESS_DENIED);
-    std::string folder = PathRules::native().folderPart(destination_);
-    if (folder.empty())
-        folder = ".";
+    const std::string folder = FolderOf(destination_);
     for (int attempt = 0;; ++attempt) {
         temporaryName_ = TemporaryNameIn(folder);
         // Readable too: a target with other names gets the content copied from here.
