@@ -52,7 +52,7 @@ class SplitOntoAFullDisk : public testing::TestWithParam<FullDiskSplit> {};
 
 } // namespace
 
-TEST_P(SplitOntoAFullDisk, KeepsTheCompleteChunksAndNoScript) {
+TEST_P(SplitOntoAFullDisk, LeavesNoChunkAndNoScript) {
     const FullDiskSplit& c = GetParam();
     TempDir dir;
     ScratchMount disk(dir.path() / "disk", "size=1m");

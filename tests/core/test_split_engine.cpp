@@ -175,7 +175,7 @@ TEST(SplitFile, RefusesMoreThan65535ChunksBeforeCreatingAnything) {
     EXPECT_FALSE(fs::exists(dir.file("out")));
 }
 
-TEST(SplitFile, WriteErrorKeepsChunksAndShowsNoMessage) {
+TEST(SplitFile, WriteErrorShowsNoMessage) {
     TempDir dir;
     WriteFile(dir.file("big.bin"), Pattern(40000));
     WriteFile(dir.file("blocker"), "a file where the folder should be");
