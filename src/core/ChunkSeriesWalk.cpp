@@ -47,10 +47,10 @@ std::vector<FoundChunk> FindSeries(const ChunkSeries& series, const PathRules& r
     std::vector<FoundChunk> chunks;
     for (std::int64_t number = series.firstNumber;; ++number) {
         std::string path = series.nameOf(rules, number);
-        if (!FileExists(path))
+        const auto size = ListedFileSize(path); // one look per chunk: a long series has thousands
+        if (!size)
             return chunks;
-        const std::int64_t size = ProbeFileSize(path);
-        chunks.push_back({std::move(path), size});
+        chunks.push_back({std::move(path), *size});
     }
 }
 

@@ -188,6 +188,11 @@ std::int64_t ProbeFileSize(const std::string& path);
 // it is missing, is no regular file, or cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
+// The size the folder lists for the file at `path`, without opening it:
+// nothing when no file (a folder counts as none) is there, -1 when the file
+// is no regular one (a pipe, a device).
+std::optional<std::int64_t> ListedFileSize(const std::string& path);
+
 // A file (not a folder) exists under `path`.
 bool FileExists(const std::string& path);
 // A folder exists under `path`.

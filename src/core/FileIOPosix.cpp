@@ -289,6 +289,13 @@ std::int64_t ProbeFileSize(const std::string& path) {
     return size;
 }
 
+std::optional<std::int64_t> ListedFileSize(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return IsRegular(st) ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
 bool FileExists(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
