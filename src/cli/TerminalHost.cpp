@@ -107,7 +107,10 @@ void TerminalHost::clearProgress() {
     if (shownColumns_ == 0) {
         return;
     }
-    WriteText(streams_.err, "\r" + std::string(shownColumns_, ' ') + "\r");
+    std::string blank(shownColumns_ + 2, ' ');
+    blank.front() = '\r';
+    blank.back() = '\r';
+    WriteText(streams_.err, blank);
     std::fflush(streams_.err);
     shownColumns_ = 0;
 }

@@ -32,7 +32,9 @@ ChunkSeries ChunkSeries::of(const PathRules& rules, std::string_view firstChunk)
 }
 
 std::string ChunkSeries::nameOf(const PathRules& rules, std::int64_t number) const {
-    return rules.changeExtension(firstChunk, "." + FormatChunkNumber(number, padded));
+    std::string extension = ".";
+    extension += FormatChunkNumber(number, padded);
+    return rules.changeExtension(firstChunk, extension);
 }
 
 std::string JoinOutputPath(const PathRules& rules, std::string_view destFolder, std::string_view firstChunk) {

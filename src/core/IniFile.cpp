@@ -177,7 +177,9 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     }
     const auto header = findSection(section);
     if (!header) {
-        lines_.push_back("[" + std::string(section) + "]");
+        std::string sectionHeader = "[";
+        sectionHeader.append(section).append("]");
+        lines_.push_back(std::move(sectionHeader));
         lines_.push_back(std::move(line));
         return;
     }

@@ -53,7 +53,7 @@ class TheDialogsThreeValues : public testing::TestWithParam<SplitRows> {};
 TEST_P(TheDialogsThreeValues, ForAFileAndAChunkSize) {
     const SplitRows& c = GetParam();
     TempDir dir;
-    const std::string path = dir.file("f" + std::to_string(c.size));
+    const std::string path = dir.file(std::to_string(c.size) + ".bin");
     WriteFile(path, std::string(c.size, 'x'));
     const SplitAnalysis a = AnalyzeSplit(path, c.chunk);
     EXPECT_EQ(a.fileSize, static_cast<std::int64_t>(c.size));

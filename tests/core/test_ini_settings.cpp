@@ -98,17 +98,18 @@ TEST(IniFile, ValuesReadBackAsTheProfileFunctionsReadThem) {
         {"tab\there", "tab\there"},
         {"\xE4\xF6\xFC bytes", "\xE4\xF6\xFC bytes"},
     };
+    const auto key = [](std::size_t i) { return std::string("k").append(std::to_string(i)); };
     {
         IniFile ini;
         for (std::size_t i = 0; i < cases.size(); ++i)
-            ini.writeString("S", "k" + std::to_string(i), cases[i].first);
+            ini.writeString("S", key(i), cases[i].first);
         WriteSettingsFile(path, ini);
     }
     IniFile ini = ReadSettingsFile(path);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].first);
-        EXPECT_EQ(ini.readValue("S", "k" + std::to_string(i)), cases[i].second);
-        EXPECT_NE(ReadFile(path).find("k" + std::to_string(i) + "=" + cases[i].first + NL), std::string::npos);
+        EXPECT_EQ(ini.readValue("S", key(i)), cases[i].second);
+        EXPECT_NE(ReadFile(path).find(key(i) + "=" + cases[i].first + NL), std::string::npos);
     }
 }
 

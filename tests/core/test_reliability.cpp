@@ -138,6 +138,13 @@ protected:
     }
 };
 
+std::string Quoted(const std::string& text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 std::string LinkName(const testing::TestParamInfo<bool>& info) {
     return info.param ? "Symlink" : "HardLink";
 }
@@ -154,8 +161,8 @@ TEST_P(WriteOverTheSource, ASplitIntoItsOwnSourceIsRefusedBeforeAnythingIsMade) 
     link(dir.path() / "a" / "x", dir.path() / "b" / "x.002", symbolic);
     RecordingHost host;
     EXPECT_EQ(ErrorOf([&] { SplitFile(SplitOf(dir.file("a/x"), dir.file("b")), host); }),
-              "\"" + dir.file("b/x.002") + "\" is the file to split, \"" + dir.file("a/x") +
-                  "\", itself: the split would write over it.");
+              Quoted(dir.file("b/x.002")) + " is the file to split, " + Quoted(dir.file("a/x")) +
+                  ", itself: the split would write over it.");
     EXPECT_EQ(ReadFile(dir.file("a/x")), source);
     EXPECT_EQ(ListFolder(dir.path() / "b"), std::vector<std::string>{"x.002"});
 }
