@@ -1,5 +1,7 @@
 #include "EngineRun.h"
 
+#include "Error.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -41,6 +43,14 @@ std::int64_t EngineRun::copyBlocks(CopyStream& stream, Status::Kind kind, std::i
 
 void EngineRun::reportProgress() {
     host_.setProgress({range_.position(), range_.maximum(), runBytes_, runTotal_, chunk_});
+}
+
+InputFile OpenRunInput(const std::string& path) {
+    try {
+        return InputFile(path);
+    } catch (const Error& error) {
+        throw error.withWindowText(ProgressRange::RefusedMaximumText);
+    }
 }
 
 } // namespace tolvar

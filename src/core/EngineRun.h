@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tolvar {
 
@@ -50,5 +51,10 @@ private:
     std::int64_t chunk_ = 0;
     bool cancelled_ = false;
 };
+
+// Opens a run's input (the source of a split, a chunk of a join). One that
+// cannot be opened fails where the progress bar would refuse its size, with
+// the bar's text in the window.
+InputFile OpenRunInput(const std::string& path); // throws
 
 } // namespace tolvar

@@ -25,16 +25,6 @@ namespace {
 
 constexpr std::size_t JoinBlock = 2048;
 
-// A chunk that cannot be opened fails where the progress bar would refuse its
-// size, with the bar's text in the window.
-InputFile OpenChunk(const std::string& path) {
-    try {
-        return InputFile(path);
-    } catch (const Error& error) {
-        throw error.withWindowText(ProgressRange::RefusedMaximumText);
-    }
-}
-
 // The joined file is named after the first chunk up to its last dot, even one
 // in a folder name: the file "y" in the folder "y.001.b" joins into
 // "y.001.b/y.001", which is chunk 1 itself. Replacing that chunk, and then
@@ -141,7 +131,7 @@ private:
     // progress window reports it.
     void copyChunk(const std::string& chunkPath, JoinOutput& output) {
         run_.setStatus({Status::Kind::JoiningFile, "", count_, 0, 0});
-        InputFile chunk = OpenChunk(chunkPath);
+        InputFile chunk = OpenRunInput(chunkPath);
         run_.startRange(chunk.sizeAtOpen(), count_);
         chunk.adviseSequential();
         output.reserveFor(chunk, run_.runBytes());

@@ -37,16 +37,6 @@ void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks, const
                     " a series can hold. Choose a larger chunk size.");
 }
 
-// A source that cannot be opened fails where the progress bar would refuse
-// its size, with the bar's text in the window.
-InputFile OpenSource(const std::string& path) {
-    try {
-        return InputFile(path);
-    } catch (const Error& error) {
-        throw error.withWindowText(ProgressRange::RefusedMaximumText);
-    }
-}
-
 // Room for the whole chunk at once saves the file system allocating it
 // piece by piece. A sparse source keeps its holes instead, which reserved
 // room would fill.
@@ -59,7 +49,7 @@ class SplitRun {
 public:
     SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules)
         : request_(request), host_(host), rules_(rules), chunkBytes_(request.chunkKB * 1024),
-          floppy_(IsSplitFloppy(request.destFolder)), source_(OpenSource(request.source)),
+          floppy_(IsSplitFloppy(request.destFolder)), source_(OpenRunInput(request.source)),
           sourceIdentity_(source_.identity()), run_(host, source_.sizeAtOpen()),
           checksumPath_(rules.combinePath(request.destFolder, rules.fileName(request.source) + ChecksumExtension)) {}
 
