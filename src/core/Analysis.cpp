@@ -75,17 +75,12 @@ std::string JoinCensus::checksumText() const {
     return "Checksum file: " + checksumFile + " (" + std::to_string(checksumChunks) + " chunks listed, SHA-256)";
 }
 
-// A chunk that exists but cannot be sized (no read access, locked) still
-// belongs to the series the join would read: it is counted, and adds nothing
-// to the total.
 JoinCensus CensusJoin(const std::string& firstChunk, const PathRules& rules) {
     const ChunkSeries series = ChunkSeries::of(rules, firstChunk);
     const std::vector<FoundChunk> chunks = FindSeries(series, rules);
     JoinCensus census;
     census.chunkCount = static_cast<std::int64_t>(chunks.size());
-    for (const FoundChunk& chunk : chunks)
-        if (chunk.size > 0)
-            census.totalBytes += chunk.size;
+    census.totalBytes = SeriesBytes(chunks);
     FindChecksumFile(series, firstChunk, rules, census);
     if (census.checksumFile.empty() && census.checksumProblem.empty())
         census.warnings = ShortChunkWarnings(chunks);

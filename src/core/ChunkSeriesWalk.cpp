@@ -54,6 +54,14 @@ std::vector<FoundChunk> FindSeries(const ChunkSeries& series, const PathRules& r
     }
 }
 
+std::int64_t SeriesBytes(const std::vector<FoundChunk>& chunks) {
+    std::int64_t bytes = 0;
+    for (const FoundChunk& chunk : chunks)
+        if (chunk.size > 0)
+            bytes += chunk.size;
+    return bytes;
+}
+
 std::vector<std::string> ShortChunkWarnings(const std::vector<FoundChunk>& chunks) {
     std::vector<std::string> warnings;
     for (std::size_t i = 1; i + 1 < chunks.size(); ++i)

@@ -57,6 +57,9 @@ struct FoundChunk {
     std::int64_t size = 0;
 };
 std::vector<FoundChunk> FindSeries(const ChunkSeries& series, const PathRules& rules);
+// The bytes a join of `chunks` reads. A chunk that cannot be sized (no read
+// access, locked) still belongs to the series, and adds nothing.
+std::int64_t SeriesBytes(const std::vector<FoundChunk>& chunks);
 
 // A warning for every chunk but the last that is shorter than the first: in
 // a series a split made, only the last chunk is, so a shorter one was most

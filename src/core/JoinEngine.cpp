@@ -12,10 +12,8 @@
 #include "RunLocks.h"
 #include "TextRules.h"
 
-#include <algorithm>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -35,12 +33,6 @@ void RefuseOwnChunk(const std::string& chunkPath, const std::string& outputPath)
         throw Error("The joined file \"" + outputPath + "\" would replace its own chunk \"" + chunkPath + "\".");
 }
 
-std::int64_t TotalSize(const std::vector<FoundChunk>& chunks) {
-    return std::accumulate(chunks.begin(), chunks.end(), std::int64_t{0}, [](std::int64_t sum, const FoundChunk& c) {
-        return sum + std::max<std::int64_t>(c.size, 0);
-    });
-}
-
 class JoinRun {
 public:
     JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules)
@@ -48,7 +40,7 @@ public:
           outputPath_(JoinOutputPath(rules, request.destFolder, request.firstChunk)),
           floppy_(IsJoinFloppy(request.firstChunk)), walk_(series_, rules, floppy_),
           found_(floppy_ ? std::vector<FoundChunk>() : FindSeries(series_, rules)),
-          run_(host, floppy_ ? -1 : TotalSize(found_)) {}
+          run_(host, floppy_ ? -1 : SeriesBytes(found_)) {}
 
     RunResult execute() {
         try {
