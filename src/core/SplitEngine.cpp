@@ -147,10 +147,8 @@ private:
             stream_.dropOutput(); // it is deleted with the others
         } else {
             stream_.finishOutput();
-            if (checksums_) {
+            if (checksums_)
                 checksums_->endChunk(); // hashed while the next chunk is copied
-                chunkNames_.push_back(rules_.fileName(path));
-            }
         }
         stream_.setOutput(nullptr);
         chunk.close();
@@ -202,11 +200,13 @@ private:
         return result(RunOutcome::Completed, counter);
     }
 
+    // A completed split has ended every chunk it created: the sums are those
+    // of fileList_, in order.
     void writeChecksumFile() {
         const std::vector<std::string> sums = checksums_->chunkSums(true);
         std::string text;
         for (std::size_t i = 0; i < sums.size(); ++i)
-            text += FormatChecksumLine({sums[i], chunkNames_[i]});
+            text += FormatChecksumLine({sums[i], rules_.fileName(fileList_[i])});
         text += FormatChecksumLine({checksums_->finishWhole(), rules_.fileName(request_.source)});
         WriteWholeFile(checksumPath_, text, {.durable = false});
     }
@@ -234,8 +234,7 @@ private:
     CopyStream stream_;
     std::unique_ptr<CopyChecksums> checksums_;
     const std::string checksumPath_;
-    std::vector<std::string> chunkNames_; // of the chunks whose checksums are computed, in order
-    std::vector<std::string> fileList_;   // every chunk created in this run, in order
+    std::vector<std::string> fileList_; // every chunk created in this run, in order
     bool lockCreatedFirstChunk_ = false;
 };
 
