@@ -160,11 +160,7 @@ void KernelSideCopy::setOutput(OutputFile* output) {
 std::size_t KernelSideCopy::take(std::size_t want) {
     if (!inKernel_)
         return fallback_.take(want);
-    if (!input_)
-        return 0;
-    if (taken_ >= knownEnd_)
-        knownEnd_ = input_->size(); // the input may have grown
-    if (taken_ >= knownEnd_)
+    if (!bytesLeft())
         return 0;
     const auto n =
         static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(want), knownEnd_ - taken_));
@@ -208,10 +204,14 @@ void KernelSideCopy::fallBack() {
     fallback_.setOutput(output_);
 }
 
-// The kernel copy is only chosen for inputs whose size tells the truth.
 bool KernelSideCopy::moreInput() {
-    if (!inKernel_)
-        return fallback_.moreInput();
+    return inKernel_ ? bytesLeft() : fallback_.moreInput();
+}
+
+// The input's size decides, as the kernel copy is only chosen for inputs
+// whose size tells the truth. It is asked again once the bytes it said were
+// there are taken, as the input may have grown.
+bool KernelSideCopy::bytesLeft() {
     if (!input_)
         return false;
     if (taken_ >= knownEnd_)

@@ -124,6 +124,8 @@ public:
     static constexpr std::size_t Span = 16 * 1024 * 1024;
 
 private:
+    // Does the input hold bytes not yet taken?
+    bool bytesLeft();
     void fallBack();
 
     BufferedCopy& fallback_;
