@@ -3,7 +3,6 @@
 #include "Error.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace tolvar {
 
