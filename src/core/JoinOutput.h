@@ -9,8 +9,8 @@
 namespace tolvar {
 
 // The joined file while the join writes it: new content for the output path
-// that reaches it only through commit() or keepPartial(); otherwise the path
-// stays as it was (see ReplacementFile).
+// that reaches it only through putInPlace() or keepPartial(); otherwise the
+// path stays as it was (see ReplacementFile).
 class JoinOutput {
 public:
     explicit JoinOutput(const std::string& outputPath); // throws tolvar::Error
