@@ -80,6 +80,12 @@ void TerminalHost::processEvents() {
     if (!options_.showProgress) {
         return;
     }
+    // Reading the clock costs more than a block's bookkeeping: look at it only
+    // every few blocks (a few KiB, far below what a person can notice).
+    if (++blocksSinceClock_ < BlocksPerClockCheck) {
+        return;
+    }
+    blocksSinceClock_ = 0;
     const Clock::time_point now = Clock::now();
     if (now >= nextDraw_) {
         nextDraw_ = now + RedrawInterval;

@@ -63,7 +63,9 @@ private:
     Progress progress_;
     Clock::time_point started_ = Clock::now();
     Clock::time_point nextDraw_ = started_;
-    std::size_t shownColumns_ = 0; // width of the line on screen; 0: none
+    static constexpr int BlocksPerClockCheck = 16;
+    int blocksSinceClock_ = BlocksPerClockCheck - 1; // the first block looks at once
+    std::size_t shownColumns_ = 0;                   // width of the line on screen; 0: none
 };
 
 } // namespace tolvar::cli

@@ -1,13 +1,12 @@
 #include "AnalysisDialogLook.h"
 
 #include "DesignLayout.h"
+#include "ScreenSnap.h"
 
 #include <QDialog>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -65,11 +64,7 @@ void Arrange(QDialog* dialog, QFrame* bevel, const QRect& bevelDesign, std::init
     for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         child->move(child->x() + extra / 2, child->y());
     dialog->setFixedSize(width + extra, layout.y(clientDesign.height()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = dialog->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        dialog->move(frame.topLeft());
-    }
+    CentreOnScreen(*dialog);
 }
 
 void PlaceNote(QDialog* dialog, QLabel* note, QFrame* bevel, std::initializer_list<QPushButton*> below) {

@@ -1,17 +1,13 @@
 #include "CommandLineFile.h"
 
-#include <filesystem>
-#include <system_error>
+#include "FileIO.h"
 
 namespace tolvar::gui {
 
 std::optional<std::string> CommandLineFile(int argc, const char* const argv[]) {
     if (argc < 2 || argv[1] == nullptr || argv[1][0] == '\0')
         return std::nullopt;
-    const std::filesystem::path given(argv[1]);
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(given, error);
-    return error ? given.string() : absolute.string();
+    return AbsolutePath(argv[1]);
 }
 
 } // namespace tolvar::gui

@@ -2,15 +2,14 @@
 
 #include "DesignLayout.h"
 #include "LocaleText.h"
+#include "ScreenSnap.h"
 #include "UserDialogs.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include <limits>
 #include <utility>
@@ -55,11 +54,7 @@ ProgressDialog::ProgressDialog(UserDialogs& dialogs, std::string thousandsSepara
     setFixedSize(layout.x(394), layout.y(57));
 
     winId(); // the frame is known once the window exists, so centre after that
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
 
     connect(cancelButton_, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -1,5 +1,9 @@
 #include "ScreenSnap.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include <cstdlib>
 
 namespace tolvar::gui {
@@ -20,6 +24,14 @@ int SnapAxis(int start, int size, int low, int high, int distance) {
 QPoint SnapToWorkArea(const QRect& frame, const QRect& workArea, int distance) {
     return {SnapAxis(frame.x(), frame.width(), workArea.x(), workArea.x() + workArea.width(), distance),
             SnapAxis(frame.y(), frame.height(), workArea.y(), workArea.y() + workArea.height(), distance)};
+}
+
+void CentreOnScreen(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
 }
 
 } // namespace tolvar::gui

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QRect>
 
+class QWidget;
+
 namespace tolvar::gui {
 
 // Where a window whose frame is `frame` goes when it is dragged near the
@@ -11,5 +13,9 @@ namespace tolvar::gui {
 QPoint SnapToWorkArea(const QRect& frame, const QRect& workArea, int distance);
 
 inline constexpr int SnapDistance = 10;
+
+// Moves `window` so that its frame is centred in the primary screen's work
+// area; the frame is known only once the window exists.
+void CentreOnScreen(QWidget& window);
 
 } // namespace tolvar::gui

@@ -31,6 +31,21 @@ NumberSpinner& Spinner(const QWidget& window) {
     return Child<NumberSpinner>(window, QStringLiteral("UpDown1"));
 }
 
+void FillSplitTab(const QWidget& window, const QString& file, const QString& dest, int kb) {
+    Tabs(window).setCurrentIndex(0);
+    Edit(window, "edFileToSplit").setText(file);
+    Edit(window, "edDestFolderSplit").setText(dest);
+    Button(window, "cbCustom").click();
+    Spinner(window).setValue(kb);
+}
+
+void FillJoinTab(const QWidget& window, const QString& firstChunk, const QString& dest, bool deleteChunks) {
+    Tabs(window).setCurrentIndex(1);
+    Edit(window, "edFileToJoin").setText(firstChunk);
+    Edit(window, "edDestFolderJoin").setText(dest);
+    Button(window, "cbDelete").setChecked(deleteChunks);
+}
+
 void RequestClose(ProgressDialog& progress, CloseWay way) {
     switch (way) {
     case CloseWay::CancelButton: Child<QPushButton>(progress, QStringLiteral("CancelBtn")).click(); break;
@@ -47,6 +62,10 @@ std::unique_ptr<MainWindow> ShowMainWindow(const QString& settingsFile, UserDial
     if (!QTest::qWaitForWindowExposed(window.get()))
         qFatal("the main window was not shown");
     return window;
+}
+
+QStringList FileNames(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QByteArray Pattern(qint64 size) {

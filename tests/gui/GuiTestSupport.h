@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -36,6 +37,12 @@ QAbstractButton& Button(const QWidget& window, const char* name);
 QTabWidget& Tabs(const QWidget& window);
 NumberSpinner& Spinner(const QWidget& window);
 
+// Fills the Split tab and makes it the active one: `file` into `dest` in
+// custom chunks of `kb` KB.
+void FillSplitTab(const QWidget& window, const QString& file, const QString& dest, int kb);
+// Fills the Join tab and makes it the active one.
+void FillJoinTab(const QWidget& window, const QString& firstChunk, const QString& dest, bool deleteChunks);
+
 // The first top-level window of type W, or null.
 template <class W> W* FindWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -52,6 +59,9 @@ void RequestClose(ProgressDialog& progress, CloseWay way);
 // settings in `settingsFile` and shows every dialog through `dialogs`.
 std::unique_ptr<MainWindow> ShowMainWindow(const QString& settingsFile, UserDialogs& dialogs,
                                            const std::string& thousandsSeparator = ",");
+
+// The names of the files in `folder`, hidden ones too, sorted.
+QStringList FileNames(const QString& folder);
 
 // A byte pattern that makes misplaced bytes show: byte i is (i * 7 + i / 251) % 256.
 QByteArray Pattern(qint64 size);

@@ -6,7 +6,6 @@
 #include "JoinAnalysisDialog.h"
 #include "LocaleText.h"
 #include "MainWindow.h"
-#include "NumberSpinner.h"
 #include "ProgressDialog.h"
 #include "ProgressHook.h"
 #include "RecordingDialogs.h"
@@ -21,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,10 +34,6 @@ const QString Completed = QStringLiteral("Splitting process is completed.\rFile 
 const QString SplitCancelled = QStringLiteral("Splitting process was cancelled.");
 const QString JoinCancelled = QStringLiteral("Joining process was cancelled.");
 const QString CancelQuestion = QStringLiteral("Cancel process?");
-
-QStringList Names(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 QString Label(const QDialog& dialog, const char* name) {
     return Child<QLabel>(dialog, QString::fromLatin1(name)).text();
@@ -65,13 +59,7 @@ class RunCommandsTest : public QObject {
     QString path(const QString& name) const { return dir_->filePath(name); }
     QString settingsFile() const { return path(QStringLiteral("TolvarApps.ini")); }
 
-    void setUpSplit(const QString& dest) {
-        Tabs(window()).setCurrentIndex(0);
-        edit("edFileToSplit").setText(path(QStringLiteral("big.bin")));
-        edit("edDestFolderSplit").setText(dest);
-        button("cbCustom").click();
-        Spinner(window()).setValue(32);
-    }
+    void setUpSplit(const QString& dest) { FillSplitTab(window(), path(QStringLiteral("big.bin")), dest, 32); }
     // Chunks 1..3 of the source: 32 KB, 32 KB and 1,000 bytes.
     QByteArray makeChunks(const QString& folder, int count = 3) {
         QDir().mkpath(folder);
@@ -85,10 +73,7 @@ class RunCommandsTest : public QObject {
         return all;
     }
     void setUpJoin(const QString& firstChunk, const QString& dest, bool deleteChunks = false) {
-        Tabs(window()).setCurrentIndex(1);
-        edit("edFileToJoin").setText(firstChunk);
-        edit("edDestFolderJoin").setText(dest);
-        button("cbDelete").setChecked(deleteChunks);
+        FillJoinTab(window(), firstChunk, dest, deleteChunks);
     }
     QByteArray joined(const QString& folder, const QStringList& names) {
         QByteArray all;
@@ -173,7 +158,7 @@ private slots:
         QVERIFY(!done.mainEnabled);
         QCOMPARE(done.progressCaption, QStringLiteral("Splitting \"big.bin\""));
         const QStringList chunks = {"big.bin.001", "big.bin.002", "big.bin.003", "big.bin.004"};
-        QCOMPARE(Names(out), chunks);
+        QCOMPARE(FileNames(out), chunks);
         QCOMPARE(joined(out, chunks), source_);
     }
 
@@ -204,7 +189,7 @@ private slots:
         button("cbCreateChecksum").setChecked(checksum);
         run();
         QCOMPARE(dialogs().texts(), QStringList{Completed});
-        QCOMPARE(Names(out), files);
+        QCOMPARE(FileNames(out), files);
         if (batch)
             QVERIFY(ReadFile(out + QStringLiteral("/big.bin.bat"))
                         .contains("COPY/B \"big.bin\"+\"big.bin.004\" \"big.bin\" /Y\r\n"));
@@ -252,7 +237,7 @@ private slots:
         } else if (damage.startsWith(QLatin1String("remove"))) {
             QVERIFY(QFile::remove(damaged));
         }
-        const QStringList before = Names(chunks);
+        const QStringList before = FileNames(chunks);
         setUpJoin(chunks + QStringLiteral("/big.bin.001"), out, true);
         run();
         QStringList texts = dialogs().texts();
@@ -263,7 +248,7 @@ private slots:
                                                       "from 4 files in size 98 KB.\rChecksums verified (SHA-256)."));
             QCOMPARE(outcome.box.caption, QStringLiteral("Information"));
             QCOMPARE(ReadFile(out + QStringLiteral("/big.bin")), source_);
-            QCOMPARE(Names(chunks), QStringList{"big.bin.sha256"});
+            QCOMPARE(FileNames(chunks), QStringList{"big.bin.sha256"});
             return;
         }
         QCOMPARE(outcome.box.caption, QStringLiteral("Error"));
@@ -271,8 +256,8 @@ private slots:
         QVERIFY2(outcome.box.text.contains(chunks + QLatin1Char('/') + named), qPrintable(outcome.box.text));
         QVERIFY(!outcome.progressExists);
         QVERIFY(outcome.mainEnabled);
-        QCOMPARE(Names(out), QStringList());
-        QCOMPARE(Names(chunks), before);
+        QCOMPARE(FileNames(out), QStringList());
+        QCOMPARE(FileNames(chunks), before);
     }
 
     // Run and Analyze from their accelerators, or a click, check a size
@@ -332,13 +317,13 @@ private slots:
             QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("Invalid chunk size (\"%1\").").arg(typed)});
             QCOMPARE(QApplication::focusWidget(), &size);
             QVERIFY(!progressShown);
-            QCOMPARE(Names(out), QStringList());
+            QCOMPARE(FileNames(out), QStringList());
             QVERIFY(!QFile::exists(settingsFile()));
             return;
         }
         QCOMPARE(dialogs().seen().size(), std::size_t{1});
         QVERIFY(dialogs().texts()[0].startsWith(QStringLiteral("Splitting process is completed.")));
-        QCOMPARE(Names(out).size(), chunks);
+        QCOMPARE(FileNames(out).size(), chunks);
     }
 
     // Disabling the window for a run takes the focus from the size edit; the
@@ -361,7 +346,7 @@ private slots:
         run();
         QVERIFY(blocks > 10);
         QCOMPARE(dialogs().texts(), QStringList{Completed});
-        QCOMPARE(Names(out).size(), 4);
+        QCOMPARE(FileNames(out).size(), 4);
     }
 
     // A destination whose text starts with a or b counts as a floppy drive,
@@ -389,7 +374,7 @@ private slots:
         QTEST(texts, "boxes");
         QCOMPARE(dialogs().seen()[1].box.caption, QStringLiteral("Information"));
         QCOMPARE(dialogs().seen()[1].box.buttons, MessageButtons::OkCancel);
-        QCOMPARE(Names(path(QStringLiteral("a:"))).size(), chunksLeft);
+        QCOMPARE(FileNames(path(QStringLiteral("a:"))).size(), chunksLeft);
         QCOMPARE(dialogs().seen().back().box.caption,
                  cancelAtDisk ? QStringLiteral("Error") : QStringLiteral("Information"));
     }
@@ -446,13 +431,13 @@ private slots:
             QCOMPARE(texts.value(1), tab == 0 ? SplitCancelled : JoinCancelled);
             QVERIFY(!dialogs().seen().back().progressVisible); // the window was hidden by the Yes
             QVERIFY(dialogs().seen().back().progressExists);
-            QCOMPARE(Names(out), QStringList());
+            QCOMPARE(FileNames(out), QStringList());
             if (tab == 1) // nothing was deleted
-                QCOMPARE(Names(path(QStringLiteral("chunks"))).size(), 3);
+                QCOMPARE(FileNames(path(QStringLiteral("chunks"))).size(), 3);
         } else {
             QCOMPARE(texts.size(), 2);
             QVERIFY(dialogs().seen().back().progressVisible);
-            const QStringList names = Names(out);
+            const QStringList names = FileNames(out);
             QCOMPARE(joined(out, names), expected);
         }
     }
@@ -470,7 +455,7 @@ private slots:
         run();
         run();
         QCOMPARE(dialogs().texts(), QStringList({CancelQuestion, SplitCancelled, Completed}));
-        QCOMPARE(Names(out).size(), 4);
+        QCOMPARE(FileNames(out).size(), 4);
     }
 
     void joinQuestionsInTheirOrder_data() {
@@ -517,7 +502,7 @@ private slots:
         const bool ran = asked.last() == QLatin1String("J");
         QCOMPARE(QFile::exists(settingsFile()), ran);
         QCOMPARE(ReadFile(out + QStringLiteral("/big.bin")), ran ? expected : QByteArray());
-        QCOMPARE(Names(chunks).size(), ran && deleteChunks ? 0 : 3);
+        QCOMPARE(FileNames(chunks).size(), ran && deleteChunks ? 0 : 3);
         if (ran)
             QCOMPARE(dialogs().seen().back().progressCaption, QStringLiteral("Joining \"%1/big.bin\"").arg(chunks));
     }
@@ -564,7 +549,7 @@ private slots:
                  QStringList({QStringLiteral("Are you sure to delete splitted files after join completed?"),
                               QStringLiteral("Only found 1 chunk file. Joining process is aborted.")}));
         QCOMPARE(dialogs().seen().back().box.caption, QStringLiteral("Error"));
-        QCOMPARE(Names(chunks), QStringList{"big.bin.001"});
+        QCOMPARE(FileNames(chunks), QStringList{"big.bin.001"});
     }
 
     void analyzeSplitThenRun_data() {
@@ -596,7 +581,7 @@ private slots:
         QCOMPARE(confirmEnabled, destination);
         QVERIFY(QFile::exists(settingsFile())); // saved before the dialog, whatever follows
         QCOMPARE(dialogs().texts(), ran ? QStringList{Completed} : QStringList());
-        QCOMPARE(Names(out).size(), ran ? 4 : 0);
+        QCOMPARE(FileNames(out).size(), ran ? 4 : 0);
     }
 
     // A split of more chunks than a series holds is refused by Run, so the
@@ -636,7 +621,7 @@ private slots:
         run();
         QCOMPARE(dialogs().seen().back().box.caption, QStringLiteral("Error"));
         QVERIFY(dialogs().texts().back().contains(QStringLiteral("65,536 files, more than the 65,535")));
-        QCOMPARE(Names(out), QStringList());
+        QCOMPARE(FileNames(out), QStringList());
     }
 
     void analyzeSplitOfAMissingFile() {
@@ -730,7 +715,7 @@ private slots:
             dialogs().texts(),
             QStringList{QStringLiteral("Unable to write to %1").arg(path(QStringLiteral("file.txt/TolvarApps.ini")))});
         QVERIFY(!dialogShown);
-        QCOMPARE(Names(out), QStringList());
+        QCOMPARE(FileNames(out), QStringList());
     }
 };
 

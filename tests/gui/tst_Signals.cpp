@@ -6,7 +6,6 @@
 #include "IniFile.h"
 #include "LocaleText.h"
 #include "MainWindow.h"
-#include "NumberSpinner.h"
 #include "ProgressDialog.h"
 #include "ProgressHook.h"
 #include "RecordingDialogs.h"
@@ -16,7 +15,6 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,10 +29,6 @@ using namespace tolvar::gui::test;
 namespace {
 
 constexpr qint64 SourceSize = 100000;
-
-QStringList Names(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // The file size limit of this process, put back when the object goes.
 class FileSizeLimit {
@@ -72,11 +66,7 @@ class SignalsTest : public QObject {
     }
 
     void setUpSplit(const QString& dest, int kb = 32) {
-        Tabs(window()).setCurrentIndex(0);
-        edit("edFileToSplit").setText(path(QStringLiteral("big.bin")));
-        edit("edDestFolderSplit").setText(dest);
-        button("cbCustom").click();
-        Spinner(window()).setValue(kb);
+        FillSplitTab(window(), path(QStringLiteral("big.bin")), dest, kb);
     }
     // Chunks of 32 KB, 32 KB and the rest of the source.
     void setUpJoin(const QString& chunks, const QString& dest) {
@@ -84,10 +74,7 @@ class SignalsTest : public QObject {
         QDir().mkpath(chunks);
         for (int i = 0; i < 3; ++i)
             WriteFile(QStringLiteral("%1/big.bin.00%2").arg(chunks).arg(i + 1), source.mid(i * 32768, 32768));
-        Tabs(window()).setCurrentIndex(1);
-        edit("edFileToJoin").setText(chunks + QStringLiteral("/big.bin.001"));
-        edit("edDestFolderJoin").setText(dest);
-        button("cbDelete").setChecked(true);
+        FillJoinTab(window(), chunks + QStringLiteral("/big.bin.001"), dest, true);
     }
 
 private slots:
@@ -153,12 +140,12 @@ private slots:
                  tab == 0 ? QStringList()
                           : QStringList{QStringLiteral("Are you sure to delete splitted files after join completed?")});
         if (tab == 0) {
-            QCOMPARE(Names(out), QStringList());
+            QCOMPARE(FileNames(out), QStringList());
             QCOMPARE(stored("DestFolderSplit"), ToCore(out));
         } else {
-            QCOMPARE(Names(out), QStringList{"big.bin"});
+            QCOMPARE(FileNames(out), QStringList{"big.bin"});
             QCOMPARE(ReadFile(out + QStringLiteral("/big.bin")), QByteArray("older"));
-            QCOMPARE(Names(chunks).size(), 3);
+            QCOMPARE(FileNames(chunks).size(), 3);
             QCOMPARE(stored("DestFolderJoin"), ToCore(out));
         }
     }
@@ -181,7 +168,7 @@ private slots:
         QCOMPARE(error.box.caption, QStringLiteral("Error"));
         QVERIFY(!error.box.text.isEmpty());
         QVERIFY(!error.progressExists);
-        QCOMPARE(Names(out), QStringList());
+        QCOMPARE(FileNames(out), QStringList());
         QVERIFY(window().isVisible());
     }
 };
