@@ -13,14 +13,10 @@ import subprocess
 import unittest
 
 import cli_support
-from cli_support import JOIN_DONE, kb_text
+from cli_support import JOIN_DONE, Workspace, kb_text
 
 
 SPLIT_DONE = "Splitting process is completed.\nFile is splitted into {} files.\n"
-
-
-class Workspace(cli_support.Workspace):
-    folder_prefix = "tolvar-cli-"
 
 
 class SplitTests(Workspace):
