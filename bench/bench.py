@@ -172,9 +172,9 @@ def bench_checksums(tool, work, source, kib, runs):
     """The checksum file and the checked join against what a user would do with the standard tools,
     and the checksummed split against our own plain split."""
     name = os.path.basename(source)
-    split_peer = Case(f"split --checksum vs split(1) && sha256sum")
-    split_self = Case(f"split --checksum vs our split")
-    join_peer = Case(f"checked join vs sha256sum -c && cat")
+    split_peer = Case("split --checksum vs split(1) && sha256sum")
+    split_self = Case("split --checksum vs our split")
+    join_peer = Case("checked join vs sha256sum -c && cat")
     ours_dir, peer_dir, plain_dir = (os.path.join(work, d) for d in ("sum-ours", "sum-peer", "sum-plain"))
     peer_split = (f"split -b {kib}K -d -a 3 --numeric-suffixes=1 '{source}' '{peer_dir}/{name}.' && "
                   f"cd '{peer_dir}' && sha256sum {name}.[0-9]* > {name}.sha256")

@@ -40,13 +40,12 @@ class FaultTest(cli_support.Workspace):
         subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
 
 
-
 class DiskTests(FaultTest):
     def test_split_onto_a_full_disk_leaves_no_half_series(self):
         disk = self.mount_tmpfs("disk", "size=1m")
         self.make_file("big.bin", content(1536 * 1024))
         self.assert_failed_like(self.run_cli("split", "big.bin", "-s", "320", "--batch", "-d", disk),
-                           r"error writing '.*/big\.bin\.004': No space left on device")
+                                r"error writing '.*/big\.bin\.004': No space left on device")
         self.assertEqual(self.names(disk), [], "no chunk, no script")
 
     def test_join_onto_a_full_disk_leaves_the_earlier_file(self):
@@ -55,7 +54,7 @@ class DiskTests(FaultTest):
             self.make_file(f"d.bin.{number}", content(700 * 1024, seed=int(number)))
         (disk / "d.bin").write_bytes(b"earlier file")
         self.assert_failed_like(self.run_cli("join", "d.bin.001", "-d", disk, "--delete"),
-                           r"error writing '.*/d\.bin': No space left on device")
+                                r"error writing '.*/d\.bin': No space left on device")
         self.assertEqual(self.names(disk), ["d.bin"])
         self.assertEqual((disk / "d.bin").read_bytes(), b"earlier file")
         self.assertEqual(self.names(self.dir), ["d.bin.001", "d.bin.002", "disk"])
@@ -67,9 +66,9 @@ class DiskTests(FaultTest):
         (disk / "big.bin").write_bytes(b"earlier file")
         self.make_readonly(disk)
         self.assert_failed_like(self.run_cli("split", "big.bin", "-s", "32", "-d", disk),
-                           r"cannot create '.*/big\.bin\.001': Read-only file system")
+                                r"cannot create '.*/big\.bin\.001': Read-only file system")
         self.assert_failed_like(self.run_cli("join", "big.bin.001", "-d", disk),
-                           r"cannot create '.*/big\.bin': Read-only file system")
+                                r"cannot create '.*/big\.bin': Read-only file system")
         self.assertEqual(self.names(disk), ["big.bin"])
         self.assertEqual((disk / "big.bin").read_bytes(), b"earlier file")
 

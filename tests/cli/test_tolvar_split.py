@@ -13,14 +13,10 @@ import subprocess
 import unittest
 
 import cli_support
-from cli_support import JOIN_DONE, kb_text
+from cli_support import JOIN_DONE, Workspace, kb_text
 
 
 SPLIT_DONE = "Splitting process is completed.\nFile is splitted into {} files.\n"
-
-
-class Workspace(cli_support.Workspace):
-    folder_prefix = "tolvar-cli-"
 
 
 class SplitTests(Workspace):
@@ -233,7 +229,8 @@ class CommandPromptTests(Workspace):
     def test_script_rebuilds_the_file(self):
         original = self.split_with_script()
         # The command prompt reads the script in its OEM code page (437 here), where é is one byte.
-        self.assertIn(b'COPY/B "caf\x82.bin.001" "caf\x82.bin" /Y', (self.dir / "out" / f"{self.NAME}.bat").read_bytes())
+        script = (self.dir / "out" / f"{self.NAME}.bat").read_bytes()
+        self.assertIn(b'COPY/B "caf\x82.bin.001" "caf\x82.bin" /Y', script)
         result = self.run_script()
         self.assertEqual(result.returncode, 0, result.stdout)
         self.assertIn(b"successfully rejoined", result.stdout)
@@ -431,14 +428,18 @@ class AnalyzeTests(Workspace):
 
     def test_join_rows_of_a_missing_series(self):
         self.assert_run(
-            self.run_cli("analyze", "--join", "nothere.001"), 0, self.rows("Chunk count: 0 files", "File size: 0 KB", "Checksum file: none")
+            self.run_cli("analyze", "--join", "nothere.001"),
+            0,
+            self.rows("Chunk count: 0 files", "File size: 0 KB", "Checksum file: none"),
         )
 
     def test_join_rows_of_a_plain_series(self):
         for number in range(1, 4):
             self.make_file(f"data.zip.{number}", 1024)
         self.assert_run(
-            self.run_cli("analyze", "--join", "data.zip.1"), 0, self.rows("Chunk count: 3 files", "File size: 3 KB", "Checksum file: none")
+            self.run_cli("analyze", "--join", "data.zip.1"),
+            0,
+            self.rows("Chunk count: 3 files", "File size: 3 KB", "Checksum file: none"),
         )
 
 

@@ -105,8 +105,8 @@ class ChecksumFileTests(TrustWorkspace):
         for index, name in enumerate(self.NAMES):
             with self.subTest(name=name):
                 out = self.dir / f"out{index}"
-                source = self.make_file(f"src{index}/{name}", 100_000 + index).read_bytes()
-                source_path = self.dir / f"src{index}" / name
+                source_path = self.make_file(f"src{index}/{name}", 100_000 + index)
+                source = source_path.read_bytes()
                 split = self.run_cli("split", "-s", "32", "--checksum", "-d", out, "--", source_path)
                 self.assertEqual((split.returncode, split.stderr), (0, ""))
                 pieces = [source[k : k + 32768] for k in range(0, len(source), 32768)]

@@ -323,9 +323,7 @@ TEST(CrcFile, TheJoinedFilesSizeAndCrcAreChecked) {
     for (const bool matching : {true, false}) {
         SCOPED_TRACE(matching ? "matching" : "not matching");
         TempDir dir;
-        const std::string data = Pattern(70000, 3);
-        for (int k = 0; k < 3; ++k)
-            WriteFile(dir.file("bigfile.00" + std::to_string(k + 1)), data.substr(k * 30000, 30000));
+        const std::string data = MakeSeries(dir.path(), "bigfile", {30000, 30000, 10000});
         const auto crc = MakeCrc32();
         crc->update(data);
         WriteFile(dir.file("bigfile.crc"), "filename=Big File.iso\r\nsize=" + std::to_string(data.size()) +

@@ -3,6 +3,7 @@
 // WritePrivateProfileStringA), case by case: what one reads from a file, the
 // other reads too, and a file written by either reads the same through both.
 // Windows only; under Wine it checks against Wine's implementation.
+#include "CaseNames.h"
 #include "IniFile.h"
 #include "Settings.h"
 #include "SystemText.h"
@@ -40,7 +41,7 @@ std::string OurRead(const std::string& path, const std::string& section, const s
 // --- Reading ----------------------------------------------------------------
 
 struct ReadCase {
-    const char* name;
+    const char* what;
     std::string file;
     std::string section;
     std::string key;
@@ -91,16 +92,12 @@ const ReadCase ReadCases[] = {
     {"SemicolonLineInASection", "[S]\r\n;k=1\r\nk=2\r\n", "S", "k"},
 };
 
-std::string ReadCaseName(const ::testing::TestParamInfo<ReadCase>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(IniFile, ProfileRead, ::testing::ValuesIn(ReadCases), ReadCaseName);
+INSTANTIATE_TEST_SUITE_P(IniFile, ProfileRead, ::testing::ValuesIn(ReadCases), NameByWhat());
 
 // --- Whole numbers ----------------------------------------------------------
 
 struct NumberCase {
-    const char* name;
+    const char* what;
     std::string value;
     // Where the whole-number syntax of the custom size edit reads a value
     // otherwise than GetPrivateProfileIntA, that syntax is kept on purpose.
@@ -125,11 +122,7 @@ const NumberCase NumberCases[] = {
     {"HexWithDollar", "$20", 32},                                  // hexadecimal, as the size edit reads it
 };
 
-std::string NumberCaseName(const ::testing::TestParamInfo<NumberCase>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(IniFile, ProfileNumber, ::testing::ValuesIn(NumberCases), NumberCaseName);
+INSTANTIATE_TEST_SUITE_P(IniFile, ProfileNumber, ::testing::ValuesIn(NumberCases), NameByWhat());
 
 // --- Writing ----------------------------------------------------------------
 
@@ -145,7 +138,7 @@ struct Probe {
 };
 
 struct WriteCase {
-    const char* name;
+    const char* what;
     std::string file;
     std::vector<Write> writes;
     std::vector<Probe> probes;
@@ -209,11 +202,7 @@ const WriteCase WriteCases[] = {
      "a value with a line break is not stored, so that it cannot add keys or sections"},
 };
 
-std::string WriteCaseName(const ::testing::TestParamInfo<WriteCase>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(IniFile, ProfileWrite, ::testing::ValuesIn(WriteCases), WriteCaseName);
+INSTANTIATE_TEST_SUITE_P(IniFile, ProfileWrite, ::testing::ValuesIn(WriteCases), NameByWhat());
 
 TEST(IniFileWrite, KeepsTheKeysSpellingAndTheByteOrderMarkAsTheProfileFunctionsDo) {
     TempDir dir;
