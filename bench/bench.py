@@ -9,6 +9,7 @@ below 1.0 is better) with the peak resident memory of each run.
     python3 bench/bench.py [--build build] [--work DIR] [--runs 5] [--size-mib 1024]
 """
 import argparse
+import math
 import os
 import shutil
 import signal
@@ -108,8 +109,10 @@ class Case:
 
         # The ratio is the median of each pair's own ratio: the two runs of a
         # pair follow each other, so a slow spell of the machine slows both.
+        # GNU time counts CPU time in hundredths, so a tiny file's peer may
+        # show none: that pair's ratio is infinite rather than an error.
         def ratio(i):
-            return statistics.median(o[i] / p[i] for o, p in zip(self.ours, self.peer))
+            return statistics.median(o[i] / p[i] if p[i] else math.inf for o, p in zip(self.ours, self.peer))
         w, c = med(self.ours, 0), med(self.ours, 1)
         pw, pc = med(self.peer, 0), med(self.peer, 1)
         rss = max(r[2] for r in self.ours) / 1024
