@@ -95,16 +95,6 @@ std::int64_t InputFile::size() const {
     return static_cast<std::int64_t>(st.st_size);
 }
 
-std::size_t InputFile::read(void* buffer, std::size_t count) {
-    for (;;) {
-        const ssize_t n = ::read(handle_, buffer, count);
-        if (n >= 0)
-            return static_cast<std::size_t>(n);
-        if (errno != EINTR)
-            ThrowSystemError(FileOperation::Read, path_, errno);
-    }
-}
-
 InputFile::Extent InputFile::extentAt(std::int64_t offset) {
     Extent extent;
 #if defined(SEEK_DATA) && defined(SEEK_HOLE)
@@ -215,8 +205,24 @@ int Flush(int fd) noexcept {
     return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
 }
 
+int Read(int fd, void* buffer, std::size_t count, std::size_t& got) noexcept {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, count);
+        if (n >= 0) {
+            got = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
 int MoveBy(int fd, std::int64_t count) noexcept {
     return ::lseek(fd, static_cast<off_t>(count), SEEK_CUR) < 0 ? errno : 0;
+}
+
+int Rewind(int fd) noexcept {
+    return ::lseek(fd, 0, SEEK_SET) < 0 ? errno : 0;
 }
 
 // ftruncate gives back reserved room past the new size even where the size

@@ -164,36 +164,4 @@ void ReplacementFile::renameIntoPlace(const std::string& from) {
     }
 }
 
-// The old file's other names keep seeing it: its content is replaced byte for
-// byte, from the complete new content.
-void ReplacementFile::copyIntoPlace(bool durable) {
-    const int source = file_.handle();
-    if (::lseek(source, 0, SEEK_SET) < 0)
-        ThrowSystemError(FileOperation::Read, file_.path(), errno);
-    OutputFile target(destination_);
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(source, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            ThrowSystemError(FileOperation::Read, file_.path(), errno);
-        if (got == 0)
-            break;
-        target.write(buffer, static_cast<std::size_t>(got));
-    }
-    if (durable)
-        target.sync();
-    target.close();
-}
-
-void ReplacementFile::discard() noexcept {
-    if (done_)
-        return;
-    done_ = true;
-    file_ = OutputFile(); // closes the handle; an unnamed file is gone with it
-    if (!temporaryName_.empty())
-        ::unlink(temporaryName_.c_str());
-}
-
 } // namespace tolvar

@@ -85,8 +85,6 @@ void ReplacementFile::putInPlace(bool durable) {
     done_ = true;
 }
 
-void ReplacementFile::linkIntoPlace() {}
-
 void ReplacementFile::renameIntoPlace(const std::string& from) {
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     if (!::MoveFileExW(WideText(from).c_str(), WideText(destination_).c_str(), flags)) {
@@ -94,37 +92,6 @@ void ReplacementFile::renameIntoPlace(const std::string& from) {
         Delete(from);
         ThrowSystemError(FileOperation::Rename, file_.path(), static_cast<int>(err));
     }
-}
-
-// The old file's other names keep seeing it: its content is replaced byte for
-// byte, from the complete new content.
-void ReplacementFile::copyIntoPlace(bool durable) {
-    const HANDLE source = file_.handle();
-    LARGE_INTEGER start{};
-    if (!::SetFilePointerEx(source, start, nullptr, FILE_BEGIN))
-        ThrowSystemError(FileOperation::Read, file_.path(), static_cast<int>(::GetLastError()));
-    OutputFile target(destination_);
-    char buffer[1 << 16];
-    for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(source, buffer, sizeof buffer, &got, nullptr))
-            ThrowSystemError(FileOperation::Read, file_.path(), static_cast<int>(::GetLastError()));
-        if (got == 0)
-            break;
-        target.write(buffer, got);
-    }
-    if (durable)
-        target.sync();
-    target.close();
-}
-
-void ReplacementFile::discard() noexcept {
-    if (done_)
-        return;
-    done_ = true;
-    file_ = OutputFile();
-    if (!temporaryName_.empty())
-        Delete(temporaryName_);
 }
 
 } // namespace tolvar
