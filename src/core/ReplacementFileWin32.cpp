@@ -9,6 +9,8 @@
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// The system's headers name this as a macro; ours is a function of our own.
+#undef DeleteFile
 
 namespace tolvar {
 
@@ -17,9 +19,11 @@ namespace {
 constexpr int TemporaryNameAttempts = 100;
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-bool IsFolder(const std::string& path) {
+// A folder, or a read-only file, stands at `path`: nothing the user may
+// replace.
+bool IsUnwritable(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesW(WideText(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
 }
 
 // A file with more than one name (hard links) is rewritten in place, so that
@@ -41,16 +45,10 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder;
 }
 
-bool Delete(const std::string& path) {
-    return ::DeleteFileW(WideText(path).c_str()) != 0;
-}
-
 } // namespace
 
 ReplacementFile::ReplacementFile(const std::string& target, Naming) : destination_(target) {
-    if (IsFolder(destination_))
-        ThrowSystemError(FileOperation::Create, target, ERROR_ACCESS_DENIED);
-    if (FileExists(destination_) && !CanWriteFile(destination_))
+    if (IsUnwritable(destination_))
         ThrowSystemError(FileOperation::Create, target, ERROR_ACCESS_DENIED);
     const std::string folder = FolderOf(destination_);
     for (int attempt = 0;; ++attempt) {
@@ -89,7 +87,7 @@ void ReplacementFile::renameIntoPlace(const std::string& from) {
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     if (!::MoveFileExW(WideText(from).c_str(), WideText(destination_).c_str(), flags)) {
         const DWORD err = ::GetLastError();
-        Delete(from);
+        DeleteFile(from);
         ThrowSystemError(FileOperation::Rename, file_.path(), static_cast<int>(err));
     }
 }
