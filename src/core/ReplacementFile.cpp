@@ -20,6 +20,11 @@ std::string TemporaryNameIn(const std::string& folder) {
     return PathRules::native().combinePath(folder, name);
 }
 
+std::string FolderOf(const std::string& path) {
+    std::string folder = PathRules::native().folderPart(path);
+    return folder.empty() ? std::string(".") : folder;
+}
+
 ReplacementFile::~ReplacementFile() {
     discard();
 }

@@ -28,13 +28,6 @@ std::string FollowSymlink(const std::string& target) {
     return real ? std::string(real.get()) : target;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 int OpenRetrying(const char* path, int flags, mode_t mode) {
     int fd;
     do {

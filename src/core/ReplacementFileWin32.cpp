@@ -3,7 +3,6 @@
 // functions, converted from the ANSI code page as the "A" functions would.
 #include "ReplacementFile.h"
 
-#include "PathRules.h"
 #include "ReplacementFileNames.h"
 #include "SystemText.h"
 
@@ -37,12 +36,6 @@ bool HasOtherNames(const std::string& path) {
     const bool known = ::GetFileInformationByHandle(h, &info) != 0;
     ::CloseHandle(h);
     return known && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks > 1;
-}
-
-// The folder a file is in; the current folder for a bare name.
-std::string FolderOf(const std::string& path) {
-    std::string folder = PathRules::native().folderPart(path);
-    return folder.empty() ? std::string(".") : folder;
 }
 
 } // namespace
