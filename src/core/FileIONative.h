@@ -2,6 +2,10 @@
 
 #include "FileIO.h"
 
+#ifndef _WIN32
+#include <sys/types.h>
+#endif
+
 // The few handle operations that differ between the platforms, for the file
 // layer's own use. Each returns the system's error code, 0 on success.
 namespace tolvar::native {
@@ -21,5 +25,11 @@ int Rewind(NativeHandle handle) noexcept;
 // Sets the file's size to its write position: cuts off what lies beyond,
 // reserved room included, or extends it with a hole.
 int SetSizeToPosition(NativeHandle handle) noexcept;
+
+#ifndef _WIN32
+// open() with O_CLOEXEC, tried again when a signal interrupts it. Unlike the
+// operations above it returns the descriptor, or -1 with errno set.
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) noexcept;
+#endif
 
 } // namespace tolvar::native

@@ -2,6 +2,7 @@
 // system has them, a short temporary name otherwise.
 #include "ReplacementFile.h"
 
+#include "FileIONative.h"
 #include "ReplacementFileNames.h"
 
 #include <cerrno>
@@ -28,21 +29,13 @@ std::string FollowSymlink(const std::string& target) {
     return real ? std::string(real.get()) : target;
 }
 
-int OpenRetrying(const char* path, int flags, mode_t mode) {
-    int fd;
-    do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 // An unnamed file in `folder`, or -1 with errno set. The kernel's "no such
 // thing here" answers (an old kernel, a file system without unnamed files,
 // no /proc to name it through later) leave errno at EOPNOTSUPP.
 int OpenUnnamedIn(const std::string& folder) {
 #ifdef O_TMPFILE
     if (::access("/proc/self/fd", X_OK) == 0) {
-        const int fd = OpenRetrying(folder.c_str(), O_TMPFILE | O_RDWR, 0666);
+        const int fd = native::OpenRetrying(folder.c_str(), O_TMPFILE | O_RDWR, 0666);
         if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
             return fd;
     }
@@ -53,7 +46,7 @@ int OpenUnnamedIn(const std::string& folder) {
 }
 
 void SyncFolder(const std::string& folder) {
-    const int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
+    const int fd = native::OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
     if (fd >= 0) {
         (void)::fsync(fd); // best effort: not every file system syncs folders
         ::close(fd);
@@ -95,7 +88,7 @@ ReplacementFile::ReplacementFile(const std::string& target, Naming naming) : des
         ThrowSystemError(FileOperation::Create, target, errno);
     for (int attempt = 0; fd < 0; ++attempt) {
         temporaryName_ = TemporaryNameIn(folder);
-        fd = OpenRetrying(temporaryName_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        fd = native::OpenRetrying(temporaryName_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && (errno != EEXIST || attempt >= TemporaryNameAttempts)) {
             const int err = errno;
             temporaryName_.clear();
