@@ -76,10 +76,6 @@ std::string PathText(const std::filesystem::path& path) {
     return NarrowText(path.native());
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return _wfopen(WideText(path).c_str(), WideText(mode).c_str());
-}
-
 std::optional<std::string> EnvironmentValue(const char* name) {
     const std::wstring wideName = WideText(name);
     const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
@@ -114,10 +110,6 @@ std::filesystem::path FsPath(std::string_view path) {
 
 std::string PathText(const std::filesystem::path& path) {
     return path.native();
-}
-
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return std::fopen(path.c_str(), mode);
 }
 
 std::optional<std::string> EnvironmentValue(const char* name) {
