@@ -213,7 +213,7 @@ std::string Sha256Of(const std::string& path) {
 
 SeriesCheck VerifySeries(const std::string& firstChunk, const PathRules& rules) {
     const ChunkSeries series = ChunkSeries::of(rules, firstChunk);
-    const std::string joinedName = rules.fileName(StripExtension(firstChunk));
+    const std::string joinedName = JoinedFileName(rules, firstChunk);
     const auto checks = ReadSeriesChecksums(series, joinedName, rules);
     if (!checks)
         throw Error("There is no checksum file \"" + ChecksumPathOf(series, joinedName, rules) +
