@@ -48,7 +48,7 @@ namespace {
 // The checksum file a join would check the series against.
 void FindChecksumFile(const ChunkSeries& series, const std::string& firstChunk, const PathRules& rules,
                       JoinCensus& census) {
-    const std::string joinedName = rules.fileName(StripExtension(firstChunk));
+    const std::string joinedName = JoinedFileName(rules, firstChunk);
     try {
         if (const auto checks = ReadSeriesChecksums(series, joinedName, rules)) {
             census.checksumFile = checks->path;

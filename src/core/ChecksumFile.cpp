@@ -85,6 +85,10 @@ std::string FolderOf(const ChunkSeries& series, const PathRules& rules) {
     return rules.folderPart(series.firstChunk);
 }
 
+std::string ChecksumPathOf(const ChunkSeries& series, const std::string& joinedName, const PathRules& rules) {
+    return FolderOf(series, rules) + joinedName + ChecksumExtension;
+}
+
 } // namespace
 
 std::string FormatChecksumLine(const ChecksumLine& line) {
@@ -112,7 +116,7 @@ std::optional<ChecksumLine> ParseChecksumLine(std::string_view line) {
 std::optional<SeriesChecksums> ReadSeriesChecksums(const ChunkSeries& series, const std::string& joinedName,
                                                    const PathRules& rules) {
     SeriesChecksums checks;
-    checks.path = FolderOf(series, rules) + joinedName + ChecksumExtension;
+    checks.path = ChecksumPathOf(series, joinedName, rules);
     if (!FileExists(checks.path))
         return std::nullopt;
     const std::string text = ReadWholeFile(checks.path);
@@ -209,10 +213,10 @@ std::string Sha256Of(const std::string& path) {
 
 SeriesCheck VerifySeries(const std::string& firstChunk, const PathRules& rules) {
     const ChunkSeries series = ChunkSeries::of(rules, firstChunk);
-    const std::string joinedName = rules.fileName(StripExtension(firstChunk));
+    const std::string joinedName = JoinedFileName(rules, firstChunk);
     const auto checks = ReadSeriesChecksums(series, joinedName, rules);
     if (!checks)
-        throw Error("There is no checksum file \"" + FolderOf(series, rules) + joinedName + ChecksumExtension +
+        throw Error("There is no checksum file \"" + ChecksumPathOf(series, joinedName, rules) +
                     "\" beside the chunks.");
     SeriesCheck result;
     result.checksumFile = checks->path;

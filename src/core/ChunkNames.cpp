@@ -37,8 +37,12 @@ std::string ChunkSeries::nameOf(const PathRules& rules, std::int64_t number) con
     return rules.changeExtension(firstChunk, extension);
 }
 
+std::string JoinedFileName(const PathRules& rules, std::string_view firstChunk) {
+    return rules.fileName(StripExtension(firstChunk));
+}
+
 std::string JoinOutputPath(const PathRules& rules, std::string_view destFolder, std::string_view firstChunk) {
-    return rules.combinePath(destFolder, rules.fileName(StripExtension(firstChunk)));
+    return rules.combinePath(destFolder, JoinedFileName(rules, firstChunk));
 }
 
 } // namespace tolvar

@@ -28,8 +28,10 @@ struct ChunkSeries {
     std::string nameOf(const PathRules& rules, std::int64_t number) const;
 };
 
-// Path of the joined file: CombinePath(destFolder, file-name part of
-// StripExtension(firstChunk)).
+// Name of the joined file: the file-name part of StripExtension(firstChunk).
+std::string JoinedFileName(const PathRules& rules, std::string_view firstChunk);
+
+// Path of the joined file: CombinePath(destFolder, JoinedFileName(firstChunk)).
 std::string JoinOutputPath(const PathRules& rules, std::string_view destFolder, std::string_view firstChunk);
 
 } // namespace tolvar

@@ -43,10 +43,6 @@ Error Error::withWindowText(const std::string& text) const {
     return Error(text, operation_, path_, kind_, systemError_, reason_);
 }
 
-Error Error::withReason(const std::string& reason) const {
-    return Error(what(), operation_, path_, kind_, systemError_, reason);
-}
-
 std::string Error::describe() const {
     if (operation_ == FileOperation::None)
         return EscapeControlCharacters(what());

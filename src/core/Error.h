@@ -57,8 +57,6 @@ public:
 
     // The same failure, shown in the window under another text.
     Error withWindowText(const std::string& text) const;
-    // The same failure, with another reason given for it.
-    Error withReason(const std::string& reason) const;
 
     // "cannot <operation> '<path>': <reason>", the name with its control
     // characters escaped; the window text for a failure without a file.

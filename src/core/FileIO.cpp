@@ -36,6 +36,13 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     return *this;
 }
 
+std::size_t InputFile::read(void* buffer, std::size_t count) {
+    std::size_t got = 0;
+    if (const int err = native::Read(handle_, buffer, count, got))
+        ThrowSystemError(FileOperation::Read, path_, err);
+    return got;
+}
+
 void InputFile::skip(std::int64_t count) {
     if (const int err = native::MoveBy(handle_, count))
         ThrowSystemError(FileOperation::Read, path_, err);

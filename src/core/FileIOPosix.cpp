@@ -20,14 +20,6 @@ namespace tolvar {
 
 namespace {
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 // Only regular files are byte streams with a size here: a folder is refused
 // as the platform's file open refuses it, and a pipe or socket would block
 // the run or has no size.
@@ -69,7 +61,7 @@ std::string SystemErrorText(int systemError) {
 InputFile::InputFile(const std::string& path) : path_(path) {
     // Non-blocking, so that a named pipe cannot hang the open; for a regular
     // file the flag changes nothing, so it stays.
-    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
+    const int fd = native::OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         ThrowSystemError(FileOperation::Open, path, errno);
     struct stat st {};
@@ -93,16 +85,6 @@ std::int64_t InputFile::size() const {
     if (::fstat(handle_, &st) != 0)
         ThrowSystemError(FileOperation::Read, path_, errno);
     return static_cast<std::int64_t>(st.st_size);
-}
-
-std::size_t InputFile::read(void* buffer, std::size_t count) {
-    for (;;) {
-        const ssize_t n = ::read(handle_, buffer, count);
-        if (n >= 0)
-            return static_cast<std::size_t>(n);
-        if (errno != EINTR)
-            ThrowSystemError(FileOperation::Read, path_, errno);
-    }
 }
 
 InputFile::Extent InputFile::extentAt(std::int64_t offset) {
@@ -141,7 +123,7 @@ void InputFile::adviseSequential() {
 
 OutputFile::OutputFile(const std::string& path, Mode mode) : path_(path) {
     const int flags = O_WRONLY | O_CREAT | (mode == Mode::CreateNew ? O_EXCL : O_TRUNC);
-    const int fd = OpenRetrying(path.c_str(), flags, 0666);
+    const int fd = native::OpenRetrying(path.c_str(), flags, 0666);
     if (fd < 0)
         ThrowSystemError(FileOperation::Create, path, errno);
     handle_ = fd;
@@ -206,6 +188,14 @@ bool OutputFile::reserve(std::int64_t bytes) {
 
 namespace native {
 
+int OpenRetrying(const char* path, int flags, mode_t mode) noexcept {
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 // Delayed write errors (NFS, quota) surface at close; EINTR still closed it.
 int Close(int fd) noexcept {
     return ::close(fd) != 0 && errno != EINTR ? errno : 0;
@@ -215,8 +205,24 @@ int Flush(int fd) noexcept {
     return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
 }
 
+int Read(int fd, void* buffer, std::size_t count, std::size_t& got) noexcept {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, count);
+        if (n >= 0) {
+            got = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
 int MoveBy(int fd, std::int64_t count) noexcept {
     return ::lseek(fd, static_cast<off_t>(count), SEEK_CUR) < 0 ? errno : 0;
+}
+
+int Rewind(int fd) noexcept {
+    return ::lseek(fd, 0, SEEK_SET) < 0 ? errno : 0;
 }
 
 // ftruncate gives back reserved room past the new size even where the size
@@ -278,7 +284,7 @@ std::optional<std::size_t> KernelCopy(InputFile& input, OutputFile& output, std:
 // ---- Whole-file operations ----
 
 std::int64_t ProbeFileSize(const std::string& path) {
-    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
+    const int fd = native::OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -338,14 +344,14 @@ FileIdentity InputFile::identity() const {
 
 std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
     FileLock lock;
-    int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
+    int fd = native::OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0 && errno == EACCES) // a file the user may write but not read
-        fd = OpenRetrying(path.c_str(), O_WRONLY | O_NONBLOCK);
+        fd = native::OpenRetrying(path.c_str(), O_WRONLY | O_NONBLOCK);
     if (fd < 0 && errno == ENOENT && missing == Missing::Create) {
-        fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        fd = native::OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         lock.created_ = fd >= 0;
         if (fd < 0 && errno == EEXIST) // another run was quicker
-            fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
+            fd = native::OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
         else if (fd < 0)
             return lock; // the run's own write fails next, with its own error
     }

@@ -99,14 +99,6 @@ std::int64_t InputFile::size() const {
     return size.QuadPart;
 }
 
-std::size_t InputFile::read(void* buffer, std::size_t count) {
-    const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
-    DWORD got = 0;
-    if (!::ReadFile(handle_, buffer, ask, &got, nullptr))
-        ThrowLastError(FileOperation::Read, path_);
-    return got;
-}
-
 // Holes are not asked for here: everything reads as data.
 InputFile::Extent InputFile::extentAt(std::int64_t) {
     return {};
@@ -162,10 +154,23 @@ int Flush(HANDLE handle) noexcept {
     return LastErrorUnless(::FlushFileBuffers(handle));
 }
 
+int Read(HANDLE handle, void* buffer, std::size_t count, std::size_t& got) noexcept {
+    const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    DWORD n = 0;
+    const int err = LastErrorUnless(::ReadFile(handle, buffer, ask, &n, nullptr));
+    got = n;
+    return err;
+}
+
 int MoveBy(HANDLE handle, std::int64_t count) noexcept {
     LARGE_INTEGER distance;
     distance.QuadPart = count;
     return LastErrorUnless(::SetFilePointerEx(handle, distance, nullptr, FILE_CURRENT));
+}
+
+int Rewind(HANDLE handle) noexcept {
+    const LARGE_INTEGER start{};
+    return LastErrorUnless(::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN));
 }
 
 int SetSizeToPosition(HANDLE handle) noexcept {

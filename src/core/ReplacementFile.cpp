@@ -1,6 +1,7 @@
 // The parts of ReplacementFile that are the same on every platform.
 #include "ReplacementFile.h"
 
+#include "FileIONative.h"
 #include "PathRules.h"
 #include "ReplacementFileNames.h"
 
@@ -19,6 +20,11 @@ std::string TemporaryNameIn(const std::string& folder) {
     return PathRules::native().combinePath(folder, name);
 }
 
+std::string FolderOf(const std::string& path) {
+    std::string folder = PathRules::native().folderPart(path);
+    return folder.empty() ? std::string(".") : folder;
+}
+
 ReplacementFile::~ReplacementFile() {
     discard();
 }
@@ -29,6 +35,36 @@ void ReplacementFile::finishWriting(bool durable) {
     file_.settleSize();
     if (durable)
         file_.sync();
+}
+
+// The old file's other names keep seeing it: its content is replaced byte for
+// byte, from the complete new content.
+void ReplacementFile::copyIntoPlace(bool durable) {
+    const NativeHandle source = file_.handle();
+    if (const int err = native::Rewind(source))
+        ThrowSystemError(FileOperation::Read, file_.path(), err);
+    OutputFile target(destination_);
+    char buffer[1 << 16];
+    for (;;) {
+        std::size_t got = 0;
+        if (const int err = native::Read(source, buffer, sizeof buffer, got))
+            ThrowSystemError(FileOperation::Read, file_.path(), err);
+        if (got == 0)
+            break;
+        target.write(buffer, got);
+    }
+    if (durable)
+        target.sync();
+    target.close();
+}
+
+void ReplacementFile::discard() noexcept {
+    if (done_)
+        return;
+    done_ = true;
+    file_ = OutputFile(); // closes the handle; an unnamed file is gone with it
+    if (!temporaryName_.empty())
+        DeleteFile(temporaryName_);
 }
 
 namespace {

@@ -62,7 +62,7 @@ public:
     void discard() noexcept;
 
 private:
-    void linkIntoPlace();                          // throws
+    void linkIntoPlace();                          // throws; only where unnamed files exist
     void renameIntoPlace(const std::string& from); // throws
     void copyIntoPlace(bool durable);              // throws
 

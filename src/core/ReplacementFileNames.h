@@ -9,4 +9,7 @@ namespace tolvar {
 // stands in for fits, and it matches no chunk series.
 std::string TemporaryNameIn(const std::string& folder);
 
+// The folder the file at `path` is in; "." for a bare name.
+std::string FolderOf(const std::string& path);
+
 } // namespace tolvar

@@ -2,6 +2,7 @@
 // system has them, a short temporary name otherwise.
 #include "ReplacementFile.h"
 
+#include "FileIONative.h"
 #include "ReplacementFileNames.h"
 
 #include <cerrno>
@@ -28,28 +29,13 @@ std::string FollowSymlink(const std::string& target) {
     return real ? std::string(real.get()) : target;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-int OpenRetrying(const char* path, int flags, mode_t mode) {
-    int fd;
-    do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 // An unnamed file in `folder`, or -1 with errno set. The kernel's "no such
 // thing here" answers (an old kernel, a file system without unnamed files,
 // no /proc to name it through later) leave errno at EOPNOTSUPP.
 int OpenUnnamedIn(const std::string& folder) {
 #ifdef O_TMPFILE
     if (::access("/proc/self/fd", X_OK) == 0) {
-        const int fd = OpenRetrying(folder.c_str(), O_TMPFILE | O_RDWR, 0666);
+        const int fd = native::OpenRetrying(folder.c_str(), O_TMPFILE | O_RDWR, 0666);
         if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
             return fd;
     }
@@ -60,7 +46,7 @@ int OpenUnnamedIn(const std::string& folder) {
 }
 
 void SyncFolder(const std::string& folder) {
-    const int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
+    const int fd = native::OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
     if (fd >= 0) {
         (void)::fsync(fd); // best effort: not every file system syncs folders
         ::close(fd);
@@ -102,7 +88,7 @@ ReplacementFile::ReplacementFile(const std::string& target, Naming naming) : des
         ThrowSystemError(FileOperation::Create, target, errno);
     for (int attempt = 0; fd < 0; ++attempt) {
         temporaryName_ = TemporaryNameIn(folder);
-        fd = OpenRetrying(temporaryName_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        fd = native::OpenRetrying(temporaryName_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && (errno != EEXIST || attempt >= TemporaryNameAttempts)) {
             const int err = errno;
             temporaryName_.clear();
@@ -162,38 +148,6 @@ void ReplacementFile::renameIntoPlace(const std::string& from) {
         ::unlink(from.c_str());
         ThrowSystemError(FileOperation::Rename, file_.path(), err);
     }
-}
-
-// The old file's other names keep seeing it: its content is replaced byte for
-// byte, from the complete new content.
-void ReplacementFile::copyIntoPlace(bool durable) {
-    const int source = file_.handle();
-    if (::lseek(source, 0, SEEK_SET) < 0)
-        ThrowSystemError(FileOperation::Read, file_.path(), errno);
-    OutputFile target(destination_);
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(source, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            ThrowSystemError(FileOperation::Read, file_.path(), errno);
-        if (got == 0)
-            break;
-        target.write(buffer, static_cast<std::size_t>(got));
-    }
-    if (durable)
-        target.sync();
-    target.close();
-}
-
-void ReplacementFile::discard() noexcept {
-    if (done_)
-        return;
-    done_ = true;
-    file_ = OutputFile(); // closes the handle; an unnamed file is gone with it
-    if (!temporaryName_.empty())
-        ::unlink(temporaryName_.c_str());
 }
 
 } // namespace tolvar

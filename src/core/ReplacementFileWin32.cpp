@@ -3,12 +3,13 @@
 // functions, converted from the ANSI code page as the "A" functions would.
 #include "ReplacementFile.h"
 
-#include "PathRules.h"
 #include "ReplacementFileNames.h"
 #include "SystemText.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// The system's headers name this as a macro; ours is a function of our own.
+#undef DeleteFile
 
 namespace tolvar {
 
@@ -17,9 +18,11 @@ namespace {
 constexpr int TemporaryNameAttempts = 100;
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-bool IsFolder(const std::string& path) {
+// A folder, or a read-only file, stands at `path`: nothing the user may
+// replace.
+bool IsUnwritable(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesW(WideText(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
 }
 
 // A file with more than one name (hard links) is rewritten in place, so that
@@ -35,22 +38,10 @@ bool HasOtherNames(const std::string& path) {
     return known && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks > 1;
 }
 
-// The folder a file is in; the current folder for a bare name.
-std::string FolderOf(const std::string& path) {
-    std::string folder = PathRules::native().folderPart(path);
-    return folder.empty() ? std::string(".") : folder;
-}
-
-bool Delete(const std::string& path) {
-    return ::DeleteFileW(WideText(path).c_str()) != 0;
-}
-
 } // namespace
 
 ReplacementFile::ReplacementFile(const std::string& target, Naming) : destination_(target) {
-    if (IsFolder(destination_))
-        ThrowSystemError(FileOperation::Create, target, ERROR_ACCESS_DENIED);
-    if (FileExists(destination_) && !CanWriteFile(destination_))
+    if (IsUnwritable(destination_))
         ThrowSystemError(FileOperation::Create, target, ERROR_ACCESS_DENIED);
     const std::string folder = FolderOf(destination_);
     for (int attempt = 0;; ++attempt) {
@@ -85,46 +76,13 @@ void ReplacementFile::putInPlace(bool durable) {
     done_ = true;
 }
 
-void ReplacementFile::linkIntoPlace() {}
-
 void ReplacementFile::renameIntoPlace(const std::string& from) {
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     if (!::MoveFileExW(WideText(from).c_str(), WideText(destination_).c_str(), flags)) {
         const DWORD err = ::GetLastError();
-        Delete(from);
+        DeleteFile(from);
         ThrowSystemError(FileOperation::Rename, file_.path(), static_cast<int>(err));
     }
-}
-
-// The old file's other names keep seeing it: its content is replaced byte for
-// byte, from the complete new content.
-void ReplacementFile::copyIntoPlace(bool durable) {
-    const HANDLE source = file_.handle();
-    LARGE_INTEGER start{};
-    if (!::SetFilePointerEx(source, start, nullptr, FILE_BEGIN))
-        ThrowSystemError(FileOperation::Read, file_.path(), static_cast<int>(::GetLastError()));
-    OutputFile target(destination_);
-    char buffer[1 << 16];
-    for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(source, buffer, sizeof buffer, &got, nullptr))
-            ThrowSystemError(FileOperation::Read, file_.path(), static_cast<int>(::GetLastError()));
-        if (got == 0)
-            break;
-        target.write(buffer, got);
-    }
-    if (durable)
-        target.sync();
-    target.close();
-}
-
-void ReplacementFile::discard() noexcept {
-    if (done_)
-        return;
-    done_ = true;
-    file_ = OutputFile();
-    if (!temporaryName_.empty())
-        Delete(temporaryName_);
 }
 
 } // namespace tolvar

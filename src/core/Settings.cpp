@@ -25,6 +25,13 @@ bool isSet(const char* value) {
     return value != nullptr && *value != '\0';
 }
 
+// The settings file in `folder`, one `delimiter` between them.
+std::string settingsFileIn(std::string folder, char delimiter) {
+    if (folder.back() != delimiter)
+        folder += delimiter;
+    return folder + SettingsFile;
+}
+
 int chunkCodeOf(int chunk) {
     return (chunk >= Chunk1440 && chunk <= Chunk360) ? chunk : ChunkCustom;
 }
@@ -140,14 +147,9 @@ void SaveSettings(const std::string& path, const std::string& appTitle, const Se
 }
 
 std::string SettingsFileNameFrom(const char* windir, const char* xdgConfigHome, const char* home, bool windowsRules) {
-    if (isSet(windir)) {
-        // The platform's own delimiter: on POSIX a "\\" would be part of the file's name.
-        const char delimiter = windowsRules ? '\\' : '/';
-        std::string folder = windir;
-        if (folder.back() != delimiter)
-            folder += delimiter;
-        return folder + SettingsFile;
-    }
+    // The platform's own delimiter: on POSIX a "\\" would be part of the file's name.
+    if (isSet(windir))
+        return settingsFileIn(windir, windowsRules ? '\\' : '/');
     if (windowsRules)
         return std::string("\\") + SettingsFile;
     if (isSet(xdgConfigHome))
@@ -175,10 +177,7 @@ std::string DefaultSettingsFileName() {
 std::string PersonalSettingsFileNameFrom(const char* appData, bool windowsRules) {
     if (!windowsRules || !isSet(appData))
         return {};
-    std::string folder = appData;
-    if (folder.back() != '\\')
-        folder += '\\';
-    return folder + SettingsFile;
+    return settingsFileIn(appData, '\\');
 }
 
 SettingsLocation DefaultSettingsLocation() {

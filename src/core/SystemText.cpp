@@ -37,15 +37,23 @@ std::optional<std::string> NarrowExactly(std::wstring_view text, UINT codePage) 
     return result;
 }
 
+// Converts from the ANSI code page to UTF-16; nothing when the call refuses
+// the text under `flags`.
+std::optional<std::wstring> Widen(std::string_view text, DWORD flags) {
+    if (text.empty())
+        return std::wstring();
+    const int size = MultiByteToWideChar(CP_ACP, flags, text.data(), Length(text.size()), nullptr, 0);
+    if (size <= 0)
+        return std::nullopt;
+    std::wstring result(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, flags, text.data(), Length(text.size()), result.data(), size);
+    return result;
+}
+
 } // namespace
 
 std::wstring WideText(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), Length(text.size()), nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), Length(text.size()), result.data(), size);
-    return result;
+    return Widen(text, 0).value_or(std::wstring());
 }
 
 std::string NarrowText(std::wstring_view text) {
@@ -76,10 +84,6 @@ std::string PathText(const std::filesystem::path& path) {
     return NarrowText(path.native());
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return _wfopen(WideText(path).c_str(), WideText(mode).c_str());
-}
-
 std::optional<std::string> EnvironmentValue(const char* name) {
     const std::wstring wideName = WideText(name);
     const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
@@ -94,12 +98,10 @@ std::optional<std::string> EnvironmentValue(const char* name) {
 std::optional<std::string> ToBatchCodePage(std::string_view text) {
     // Bytes that are no character of the ANSI code page cannot be written
     // either: they would read back as some other character.
-    if (text.empty())
-        return std::string();
-    const int size = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), Length(text.size()), nullptr, 0);
-    if (size <= 0)
+    const auto wide = Widen(text, MB_ERR_INVALID_CHARS);
+    if (!wide)
         return std::nullopt;
-    return NarrowExactly(WideText(text), BatchCodePage());
+    return NarrowExactly(*wide, BatchCodePage());
 }
 
 #else
@@ -114,10 +116,6 @@ std::filesystem::path FsPath(std::string_view path) {
 
 std::string PathText(const std::filesystem::path& path) {
     return path.native();
-}
-
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return std::fopen(path.c_str(), mode);
 }
 
 std::optional<std::string> EnvironmentValue(const char* name) {

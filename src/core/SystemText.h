@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,9 +21,6 @@ std::string PathText(const std::filesystem::path& path);
 // Is the 8-bit text UTF-8? Always on POSIX; on Windows where the ANSI code
 // page is (under the program's manifest).
 bool SystemTextIsUtf8();
-
-// fopen for an 8-bit path.
-std::FILE* OpenFile(const std::string& path, const char* mode);
 
 // The value of an environment variable; nothing when it is not set.
 std::optional<std::string> EnvironmentValue(const char* name);
