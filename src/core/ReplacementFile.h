@@ -20,7 +20,9 @@ namespace tolvar {
 //   every name of it sees the new content; that happens only once the new
 //   content is complete, so a failure before leaves it as it was. With
 //   `durable`, the content and the new name are on disk before commit()
-//   returns.
+//   returns. On Windows the new content is renamed over the target: it gets
+//   the permissions of a new file in that folder, and a symbolic link there
+//   is replaced rather than followed; hard links are handled as above.
 // - discard(), the destructor without a commit, or a failed commit: the
 //   target is exactly as it was and nothing else remains. On Linux the new
 //   content never had a name, so even a crash or a kill leaves nothing and
