@@ -27,5 +27,9 @@ echo "== Windows build, tested under Wine =="
 # The Wine prefix is made in build-win/wineprefix on the first run (about 30 s).
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAR_WERROR=ON
 cmake --build build-win -j"$jobs"
-ctest --test-dir build-win --output-on-failure -j"$jobs"
+# Under load, a test run under Wine now and then fails once and passes again on
+# every rerun: mostly the program ends at once with nothing on its output, as
+# when Wine cannot start it. A test that fails is therefore run once more, here
+# only; its first failure stays in the log.
+ctest --test-dir build-win --output-on-failure -j"$jobs" --repeat until-pass:2
 echo "All tests passed."
