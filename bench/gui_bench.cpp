@@ -7,11 +7,11 @@
 //   tolvar-gui-bench split SOURCE DEST_FOLDER CHUNK_KB
 //   tolvar-gui-bench join FIRST_CHUNK DEST_FOLDER
 #include "Error.h"
-#include "JoinEngine.h"
+#include "engine/JoinEngine.h"
 #include "ProgressDialog.h"
 #include "RunFrame.h"
-#include "SplitEngine.h"
-#include "TextRules.h"
+#include "engine/SplitEngine.h"
+#include "text/TextRules.h"
 #include "UserDialogs.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "FuzzReport.h"
-#include "PathRules.h"
+#include "rules/PathRules.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,9 +3,9 @@
 // functions read them; a save and a new load give the same file; settings
 // load from any file without a crash.
 #include "FuzzReport.h"
-#include "IniFile.h"
-#include "Settings.h"
-#include "TextRules.h"
+#include "formats/IniFile.h"
+#include "formats/Settings.h"
+#include "text/TextRules.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

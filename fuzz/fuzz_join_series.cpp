@@ -2,7 +2,7 @@
 // its folder and stem and differ only in their number, the joined file's
 // temporary name is never a member, and the joined file is one only in the
 // case the join engine refuses.
-#include "ChunkNames.h"
+#include "rules/ChunkNames.h"
 #include "FuzzRules.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -2,7 +2,7 @@
 // together, a new extension is found again where it was put, a combined
 // path splits into its folder and name, and nothing crashes.
 #include "FuzzRules.h"
-#include "PathRules.h"
+#include "rules/PathRules.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,7 +1,7 @@
 // ParseWholeNumber against a model written from the syntax's description:
 // leading spaces, an optional sign, decimal digits or hexadecimal digits
 // after "$", "x", "X", "0x" or "0X", nothing after, signed 32-bit range.
-#include "TextRules.h"
+#include "text/TextRules.h"
 
 #include <charconv>
 #include <cstdint>

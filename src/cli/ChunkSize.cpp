@@ -1,7 +1,7 @@
 #include "ChunkSize.h"
 
-#include "Settings.h"
-#include "TextRules.h"
+#include "formats/Settings.h"
+#include "text/TextRules.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "CommandLine.h"
 
-#include "AppInfo.h"
+#include "text/AppInfo.h"
 #include "ChunkSize.h"
 #include "ExitStatus.h"
-#include "TextRules.h"
+#include "text/TextRules.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,18 +1,18 @@
 #include "Commands.h"
 
-#include "Analysis.h"
-#include "AppInfo.h"
+#include "engine/Analysis.h"
+#include "text/AppInfo.h"
 #include "CancelSignal.h"
-#include "ChecksumFile.h"
+#include "formats/ChecksumFile.h"
 #include "Error.h"
 #include "ExitStatus.h"
-#include "FileIO.h"
-#include "JoinEngine.h"
-#include "PathRules.h"
-#include "SplitEngine.h"
+#include "files/FileIO.h"
+#include "engine/JoinEngine.h"
+#include "rules/PathRules.h"
+#include "engine/SplitEngine.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
-#include "TextRules.h"
+#include "text/TextRules.h"
 
 #include <cstdio>
 #include <exception>

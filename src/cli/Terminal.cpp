@@ -1,7 +1,7 @@
 #include "Terminal.h"
 
 #ifdef _WIN32
-#include "SystemText.h"
+#include "files/SystemText.h"
 
 #include <io.h>
 #include <string>

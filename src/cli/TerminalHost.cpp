@@ -2,7 +2,7 @@
 
 #include "ProgressText.h"
 #include "Terminal.h"
-#include "TextRules.h"
+#include "text/TextRules.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EngineHost.h"
-#include "Status.h"
+#include "engine/EngineHost.h"
+#include "text/Status.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "Error.h"
 
-#include "TextRules.h"
+#include "text/TextRules.h"
 
 #include <utility>
 

@@ -4,8 +4,8 @@
 #include "LocaleText.h"
 #include "NamedWidget.h"
 #include "NumberSpinner.h"
-#include "Settings.h"
-#include "TextRules.h"
+#include "formats/Settings.h"
+#include "text/TextRules.h"
 
 #include <QFocusEvent>
 #include <QLabel>

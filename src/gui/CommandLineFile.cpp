@@ -1,6 +1,6 @@
 #include "CommandLineFile.h"
 
-#include "FileIO.h"
+#include "files/FileIO.h"
 
 namespace tolvar::gui {
 

@@ -1,9 +1,9 @@
 #include "FolderDialog.h"
 
 #include "Error.h"
-#include "FileIO.h"
+#include "files/FileIO.h"
 #include "LocaleText.h"
-#include "TextRules.h"
+#include "text/TextRules.h"
 #include "UserDialogs.h"
 
 #include <QDir>

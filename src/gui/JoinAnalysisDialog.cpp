@@ -1,6 +1,6 @@
 #include "JoinAnalysisDialog.h"
 
-#include "Analysis.h"
+#include "engine/Analysis.h"
 #include "AnalysisDialogLook.h"
 #include "LocaleText.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FilePage.h"
-#include "JoinEngine.h"
+#include "engine/JoinEngine.h"
 
 class QCheckBox;
 

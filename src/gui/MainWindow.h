@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings.h"
+#include "formats/Settings.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "NumberSpinner.h"
 
 #include "LocaleText.h"
-#include "TextRules.h"
+#include "text/TextRules.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "SplitAnalysisDialog.h"
 
-#include "Analysis.h"
+#include "engine/Analysis.h"
 #include "AnalysisDialogLook.h"
 #include "LocaleText.h"
-#include "RunResult.h"
-#include "TextRules.h"
+#include "engine/RunResult.h"
+#include "text/TextRules.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "ChunkSizeBox.h"
 #include "DesignLayout.h"
 #include "NamedWidget.h"
-#include "Settings.h"
+#include "formats/Settings.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FilePage.h"
-#include "SplitEngine.h"
+#include "engine/SplitEngine.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 #include "CommandLineFile.h"
 #include "MainWindow.h"
 #include "ScreenDialogs.h"
-#include "Settings.h"
+#include "formats/Settings.h"
 #include "TerminationSignals.h"
-#include "TextRules.h"
+#include "text/TextRules.h"
 
 #include <QApplication>
 

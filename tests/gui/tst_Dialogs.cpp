@@ -1,9 +1,9 @@
 // The analysis dialogs and the folder dialog on their own: their fit, keys,
 // a split they do not offer, the folder shown and the creation of a typed
 // folder.
-#include "Analysis.h"
+#include "engine/Analysis.h"
 #include "ApplicationLook.h"
-#include "FileIO.h"
+#include "files/FileIO.h"
 #include "FolderDialog.h"
 #include "GuiTestSupport.h"
 #include "JoinAnalysisDialog.h"

@@ -1,7 +1,7 @@
 // The main window as the user meets it: its controls, layout, enabling,
 // chunk sizes, browse buttons, drops, the command line, accessibility,
 // About, snapping and icons.
-#include "AppInfo.h"
+#include "text/AppInfo.h"
 #include "ApplicationLook.h"
 #include "CommandLineFile.h"
 #include "GuiTestSupport.h"

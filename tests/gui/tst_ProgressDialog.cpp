@@ -4,7 +4,7 @@
 #include "GuiTestSupport.h"
 #include "LocaleText.h"
 #include "ProgressDialog.h"
-#include "ProgressRange.h"
+#include "rules/ProgressRange.h"
 #include "RecordingDialogs.h"
 #include "RunFrame.h"
 #include "ScreenDialogs.h"

@@ -1,7 +1,7 @@
 // Run and Analyze end to end on real files: every question answered both
 // ways, floppy prompts, Cancel in mid-run, and errors shown after clean-up.
 #include "ApplicationLook.h"
-#include "FileIO.h"
+#include "files/FileIO.h"
 #include "GuiTestSupport.h"
 #include "JoinAnalysisDialog.h"
 #include "LocaleText.h"

@@ -1,14 +1,14 @@
 // The settings file: the first start, every load case, the round trip, the
 // saves on close by any means, and names that are not valid text.
 #include "ApplicationLook.h"
-#include "FileIO.h"
+#include "files/FileIO.h"
 #include "GuiTestSupport.h"
-#include "IniFile.h"
+#include "formats/IniFile.h"
 #include "LocaleText.h"
 #include "MainWindow.h"
 #include "NumberSpinner.h"
 #include "RecordingDialogs.h"
-#include "Settings.h"
+#include "formats/Settings.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,13 +3,13 @@
 // pipe and the file size limit fail a write instead of ending the program.
 #include "ApplicationLook.h"
 #include "GuiTestSupport.h"
-#include "IniFile.h"
+#include "formats/IniFile.h"
 #include "LocaleText.h"
 #include "MainWindow.h"
 #include "ProgressDialog.h"
 #include "ProgressHook.h"
 #include "RecordingDialogs.h"
-#include "Settings.h"
+#include "formats/Settings.h"
 #include "TerminationSignals.h"
 
 #include <QAbstractButton>

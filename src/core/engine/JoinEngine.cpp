@@ -1,0 +1,286 @@
+#include "engine/JoinEngine.h"
+
+#include "formats/ChecksumFile.h"
+#include "rules/ChunkNames.h"
+#include "engine/ChunkSeriesWalk.h"
+#include "copy/CopyChecksums.h"
+#include "copy/CopyStream.h"
+#include "engine/EngineRun.h"
+#include "Error.h"
+#include "files/FileIO.h"
+#include "engine/JoinOutput.h"
+#include "files/RunLocks.h"
+#include "text/TextRules.h"
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tolvar {
+
+namespace {
+
+constexpr std::size_t JoinBlock = 2048;
+
+// The joined file is named after the first chunk up to its last dot, even one
+// in a folder name: the file "y" in the folder "y.001.b" joins into
+// "y.001.b/y.001", which is chunk 1 itself. Replacing that chunk, and then
+// deleting the chunks, would destroy every copy of the data. A link between
+// the two, of either kind, is the same danger.
+void RefuseOwnChunk(const std::string& chunkPath, const std::string& outputPath) {
+    if (SameFile(chunkPath, outputPath))
+        throw Error("The joined file \"" + outputPath + "\" would replace its own chunk \"" + chunkPath + "\".");
+}
+
+class JoinRun {
+public:
+    JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules)
+        : request_(request), host_(host), rules_(rules), series_(ChunkSeries::of(rules, request.firstChunk)),
+          outputPath_(JoinOutputPath(rules, request.destFolder, request.firstChunk)),
+          floppy_(IsJoinFloppy(request.firstChunk)), walk_(series_, rules, floppy_),
+          found_(floppy_ ? std::vector<FoundChunk>() : FindSeries(series_, rules)),
+          run_(host, floppy_ ? -1 : SeriesBytes(found_)) {}
+
+    RunResult execute() {
+        try {
+            readChecksums();
+        } catch (const Error&) {
+            markBroken();
+            throw;
+        }
+        const bool outputExisted = FileExists(outputPath_);
+        if (outputExisted)
+            for (const FoundChunk& chunk : found_) // before the locks, which would take it for another run's
+                RefuseOwnChunk(chunk.path, outputPath_);
+        // One run per series and per output: another join of these chunks,
+        // or a split writing them, holds the first chunk.
+        const FileLock seriesLock = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
+        if (!DirectoryExists(request_.destFolder))
+            ForceDirectories(request_.destFolder); // a failure shows when the output is created
+        if (!floppy_)
+            outputLock_ = LockForReading(outputPath_);
+        JoinOutput output(outputPath_);
+        stream_.setOutput(&output.file());
+        if (checksums_)
+            stream_.setObserver(checksums_.get());
+        try {
+            while (const auto chunkPath = nextChunk()) {
+                ++count_;
+                if (outputExisted)
+                    RefuseOwnChunk(*chunkPath, outputPath_);
+                copyChunk(*chunkPath, output);
+                host_.processEvents();
+                if (run_.cancelled())
+                    break;
+            }
+            return outcome(output);
+        } catch (...) {
+            if (count_ >= 2 && !seriesBroken_)
+                output.keepPartial();
+            throw; // otherwise the output is discarded on the way out
+        }
+    }
+
+private:
+    // The chunks known up front: those the checksum file lists, or those
+    // there now; and the checksums to compute while copying.
+    void readChecksums() {
+        const std::string joinedName = rules_.fileName(outputPath_);
+        if (request_.verify)
+            checks_ = ReadSeriesChecksums(series_, joinedName, rules_);
+        if (checks_ && !checks_->chunks.empty())
+            walk_.expect(checks_->chunks, ChunkSeriesWalk::Known::Listed, checks_->path);
+        else
+            walk_.expect(paths(found_), ChunkSeriesWalk::Known::Found);
+        if (request_.verify && !checks_)
+            crc_ = ReadCrcRecord(series_, joinedName, rules_);
+        if (checks_)
+            checksums_ = std::make_unique<CopyChecksums>(checks_->chunks.empty() ? nullptr : MakeSha256(),
+                                                         checks_->whole ? MakeSha256() : nullptr);
+        else if (crc_)
+            checksums_ = std::make_unique<CopyChecksums>(nullptr, MakeCrc32());
+    }
+
+    // A chunk known up front that is missing breaks the series.
+    std::optional<std::string> nextChunk() {
+        try {
+            return walk_.next(run_);
+        } catch (const Error&) {
+            markBroken();
+            throw;
+        }
+    }
+
+    static std::vector<std::string> paths(const std::vector<FoundChunk>& chunks) {
+        std::vector<std::string> result;
+        for (const auto& chunk : chunks)
+            result.push_back(chunk.path);
+        return result;
+    }
+
+    // Copies one chunk onto the end of the output, block by block as the
+    // progress window reports it.
+    void copyChunk(const std::string& chunkPath, JoinOutput& output) {
+        run_.setStatus({Status::Kind::JoiningFile, "", count_, 0, 0});
+        InputFile chunk = OpenRunInput(chunkPath);
+        run_.startRange(chunk.sizeAtOpen(), count_);
+        chunk.adviseSequential();
+        output.reserveFor(chunk, run_.runBytes());
+        stream_.setInput(&chunk);
+        run_.copyBlocks(stream_, Status::Kind::JoiningFileBlock, count_, JoinBlock,
+                        std::numeric_limits<std::int64_t>::max());
+        stream_.setInput(nullptr); // moves the chunk's last bytes to the output before it closes
+        if (run_.cancelled())
+            return;
+        joined_.push_back({chunkPath, chunk.sizeAtOpen()});
+        if (checksums_ && checksums_->checksChunks()) {
+            checksums_->endChunk(); // hashed while the next chunk is copied
+            checkChunks(false);
+        }
+    }
+
+    // Compares the chunks whose checksums are ready (with `all`, every chunk
+    // joined), in order; a mismatch ends the run naming the chunk.
+    void checkChunks(bool all) {
+        for (const std::string& sum : checksums_->chunkSums(all)) {
+            const auto index = static_cast<std::size_t>(chunksVerified_);
+            if (sum != checks_->hashes[index])
+                refuse("Chunk file \"" + joined_[index].path + "\" does not match its checksum in \"" + checks_->path +
+                       "\".");
+            ++chunksVerified_;
+        }
+    }
+
+    // A damaged series: the output path stays as it was, whatever was joined.
+    void markBroken() {
+        seriesBroken_ = true;
+        run_.setStatus(Status::plain("Aborted"));
+    }
+    [[noreturn]] void refuse(const std::string& text) {
+        markBroken();
+        throw Error(text);
+    }
+
+    void checkWholeFile() {
+        if (checksums_ && checksums_->checksChunks())
+            checkChunks(true);
+        if (!checksums_ || !checksums_->checksWhole())
+            return;
+        const std::string sum = checksums_->finishWhole();
+        if (checks_ && sum != *checks_->whole)
+            refuse("The joined file \"" + outputPath_ + "\" does not match its checksum in \"" + checks_->path + "\".");
+        if (crc_ && (sum != crc_->crc32 || run_.runBytes() != crc_->size))
+            refuse("The joined file \"" + outputPath_ + "\" does not match the size and CRC-32 recorded in \"" +
+                   crc_->path + "\".");
+        wholeVerified_ = true;
+    }
+
+    RunResult outcome(JoinOutput& output) {
+        if (run_.cancelled())
+            return cancelled();
+        if (count_ == 0) {
+            report("Aborted",
+                   "Chunk file \"" + series_.nameOf(rules_, series_.firstNumber) +
+                       "\" not found. Joining process is aborted.",
+                   MessageIcon::Error);
+            return result(RunOutcome::NotFound);
+        }
+        if (count_ == 1) {
+            report("Aborted", "Only found 1 chunk file. Joining process is aborted.", MessageIcon::Error);
+            return result(RunOutcome::Aborted);
+        }
+        if (!commit(output))
+            return cancelled();
+        report("Done", completionText(), MessageIcon::Information);
+        return result(RunOutcome::Completed);
+    }
+
+    RunResult cancelled() {
+        report("Cancelled", "Joining process was cancelled.", MessageIcon::Error);
+        return result(RunOutcome::Cancelled);
+    }
+
+    // Deleted chunks leave the joined file as the only copy of the data, so it
+    // must be on disk first; otherwise the chunks still hold it all and the
+    // page cache may write it back at its own pace. A Cancel that comes while
+    // the file is made durable still counts: the last look is right before
+    // the file gets its name. False when the join was cancelled.
+    bool commit(JoinOutput& output) {
+        stream_.finishOutput();
+        checkWholeFile();
+        output.finishWriting(request_.deleteChunks);
+        host_.processEvents();
+        if (run_.cancelled())
+            return false;
+        outputLock_ = FileLock(); // Windows replaces no file that is held open, even by us
+        output.putInPlace(request_.deleteChunks);
+        if (request_.deleteChunks) {
+            for (const auto& chunk : joined_)
+                DeleteFile(chunk.path); // a chunk that cannot be deleted is skipped
+        }
+        return true;
+    }
+
+    std::string completionText() const {
+        std::string text = "Joining files is IsCompletedd.\rFile \"" + rules_.fileName(outputPath_) +
+                           "\" is rejoined from " + std::to_string(count_) + " files in size " +
+                           FormatKB(run_.runBytes(), host_.thousandsSeparator()) + " KB.";
+        if (checks_)
+            text += "\rChecksums verified (SHA-256).";
+        else if (crc_)
+            text += "\rSize and CRC-32 verified.";
+        return text;
+    }
+
+    void report(const char* status, const std::string& text, MessageIcon icon) {
+        run_.setStatus(Status::plain(status));
+        host_.showMessage(text, icon == MessageIcon::Error ? "Error" : "Information", icon, MessageButtons::Ok);
+    }
+
+    RunResult result(RunOutcome outcome) const {
+        RunResult result;
+        result.outcome = outcome;
+        result.chunks = count_;
+        result.totalBytes = run_.runBytes();
+        result.outputPath = outputPath_;
+        if (outcome == RunOutcome::Completed && (checks_ || crc_)) {
+            result.checksumFile = checks_ ? checks_->path : crc_->path;
+            result.checksumKind = checks_ ? "SHA-256" : "CRC-32";
+            result.chunksVerified = chunksVerified_;
+            result.wholeVerified = wholeVerified_;
+            result.recordedName = crc_ ? crc_->originalName : std::string();
+        }
+        if (!checks_)
+            result.warnings = ShortChunkWarnings(joined_);
+        return result;
+    }
+
+    const JoinRequest& request_;
+    EngineHost& host_;
+    const PathRules& rules_;
+    const ChunkSeries series_;
+    const std::string outputPath_;
+    const bool floppy_;
+    ChunkSeriesWalk walk_;
+    const std::vector<FoundChunk> found_; // the series as it was when the join began
+    EngineRun run_;
+    std::optional<SeriesChecksums> checks_;
+    std::optional<CrcRecord> crc_;
+    std::unique_ptr<CopyChecksums> checksums_;
+    CopyStream stream_;
+    FileLock outputLock_;
+    std::int64_t count_ = 0;         // chunks found so far, the one being copied included
+    std::vector<FoundChunk> joined_; // chunks copied without a cancel, in order
+    std::int64_t chunksVerified_ = 0;
+    bool wholeVerified_ = false;
+    bool seriesBroken_ = false;
+};
+
+} // namespace
+
+RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules) {
+    return JoinRun(request, host, rules).execute();
+}
+
+} // namespace tolvar

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/EngineHost.h"
+#include "rules/PathRules.h"
+#include "engine/RunResult.h"
+
+#include <string>
+
+namespace tolvar {
+
+// What a join run reads from the main window's Join tab.
+struct JoinRequest {
+    std::string firstChunk;    // edFileToJoin
+    std::string destFolder;    // edDestFolderJoin
+    bool deleteChunks = false; // cbDelete
+    bool verify = true;        // check against a checksum file beside the chunks, when there is one
+};
+
+// Joins the series that starts at request.firstChunk into the file named by
+// the first chunk without its last extension, in request.destFolder (created
+// with its parents when missing). Reports through `host`, shows its outcome
+// message there, and throws tolvar::Error on any failure.
+//
+// The joined data is written where nobody sees it (see ReplacementFile) and
+// reaches the output path only when the join succeeds, so a file already
+// there is never cut short by a run that fails. What is on disk afterwards:
+// - joined: the output path holds the joined file (an earlier file there is
+//   replaced, keeping its permissions); with deleteChunks, the chunks that
+//   were joined are deleted, but only once the joined file is on disk.
+// - aborted (one chunk found, or none), or cancelled: the output path is as
+//   it was; every chunk stays.
+// - an error in the first chunk, or while creating the output: the output
+//   path is as it was; every chunk stays.
+// - an error in the second or a later chunk: where no file was at the output
+//   path before, it holds what was joined up to the error; an earlier file
+//   there stays as it was. Every chunk stays.
+// - a joined file that would replace one of its own chunks is refused before
+//   anything is written; so is a join while another run uses the series or
+//   the output.
+//
+// With a checksum file beside the first chunk (NAME.sha256, see
+// ChecksumFile.h) the series is exactly the chunks it lists; each is checked
+// as it is copied and the joined file before it is put in place. A .crc file
+// of a commander-style file manager has the joined file's size and CRC-32
+// checked. A chunk that does not match or is missing ends the run with an
+// error naming it: the output path stays as it was and no chunk is deleted.
+// Without one, a chunk that was there when the join began and is gone when
+// its turn comes is an error too, never the end of the series.
+RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules = PathRules::native());
+
+} // namespace tolvar

@@ -1,0 +1,246 @@
+#include "engine/SplitEngine.h"
+
+#include "formats/BatchScript.h"
+#include "formats/ChecksumFile.h"
+#include "rules/ChunkNames.h"
+#include "copy/CopyChecksums.h"
+#include "copy/CopyStream.h"
+#include "engine/EngineRun.h"
+#include "Error.h"
+#include "files/FileIO.h"
+#include "files/ReplacementFile.h"
+#include "files/RunLocks.h"
+#include "text/TextRules.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace tolvar {
+
+namespace {
+
+constexpr std::size_t SplitBlock = 1024;
+
+std::int64_t ChunksNeeded(std::int64_t size, std::int64_t chunkBytes) {
+    return size <= 0 ? 1 : (size + chunkBytes - 1) / chunkBytes;
+}
+
+// The chunk numbers of a series are 16-bit: a 65,536th chunk would wrap to
+// number 0 and then overwrite chunk 1, so such a split is refused up front.
+// The numbers are grouped as the analysis dialog groups them.
+void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks, const std::string& separator) {
+    if (chunks > MaxChunkCount)
+        throw Error("File \"" + request.source + "\" would be split into " + GroupDigits(chunks, separator) +
+                    " files, more than the " + GroupDigits(MaxChunkCount, separator) +
+                    " a series can hold. Choose a larger chunk size.");
+}
+
+// Room for the whole chunk at once saves the file system allocating it
+// piece by piece. A sparse source keeps its holes instead, which reserved
+// room would fill.
+void ReserveChunk(OutputFile& chunk, const InputFile& source, std::int64_t left, std::int64_t chunkBytes) {
+    if (!source.isSparse() && left > 0)
+        chunk.reserve(std::min(left, chunkBytes));
+}
+
+class SplitRun {
+public:
+    SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules)
+        : request_(request), host_(host), rules_(rules), chunkBytes_(request.chunkKB * 1024),
+          floppy_(IsSplitFloppy(request.destFolder)), source_(OpenRunInput(request.source)),
+          sourceIdentity_(source_.identity()), run_(host, source_.sizeAtOpen()),
+          checksumPath_(rules.combinePath(request.destFolder, rules.fileName(request.source) + ChecksumExtension)) {}
+
+    RunResult execute() {
+        if (chunkBytes_ <= 0)
+            throw Error("Invalid chunk size (\"" + std::to_string(request_.chunkKB) + "\").");
+        const std::int64_t size = source_.sizeAtOpen();
+        run_.startRange(size, 1);
+        const std::int64_t chunks = ChunksNeeded(size, chunkBytes_);
+        RefuseTooManyChunks(request_, chunks, host_.thousandsSeparator());
+        if (request_.createBatch)
+            CheckBatchScriptNames(request_, rules_);
+        refuseWritingOverSource(chunks);
+        if (!DirectoryExists(request_.destFolder))
+            ForceDirectories(request_.destFolder); // a failure shows when the first chunk is created
+        // One run per series: a join reading these chunks, or another split
+        // writing them, holds the first one. A floppy disk has one user.
+        const FileLock lock = floppy_ ? FileLock() : LockForWriting(chunkPath(1));
+        lockCreatedFirstChunk_ = lock.createdFile();
+        source_.adviseSequential();
+        try {
+            return copyAll();
+        } catch (...) {
+            removeWhatWasWritten();
+            throw;
+        }
+    }
+
+private:
+    std::string chunkPath(std::int64_t number) const {
+        return SplitChunkName(rules_, request_.destFolder, request_.source, number, request_.padded);
+    }
+
+    // Nothing the split writes may be the source itself, through a link or
+    // another spelling of its folder: creating it would cut the source short.
+    void refuseWritingOverSource(std::int64_t chunks) const {
+        for (std::int64_t number = 1; number <= chunks; ++number)
+            refuseIfSource(chunkPath(number));
+        if (request_.createBatch)
+            refuseIfSource(rules_.combinePath(request_.destFolder, rules_.fileName(request_.source) + ".bat"));
+        if (request_.createChecksum)
+            refuseIfSource(checksumPath_);
+    }
+
+    void refuseIfSource(const std::string& path) const {
+        if (IdentityOf(path) == sourceIdentity_)
+            throw Error("\"" + path + "\" is the file to split, \"" + request_.source +
+                        "\", itself: the split would write over it.");
+    }
+
+    RunResult copyAll() {
+        if (request_.createChecksum) {
+            checksums_ = std::make_unique<CopyChecksums>(MakeSha256(), MakeSha256());
+            stream_.setObserver(checksums_.get());
+        }
+        stream_.setInput(&source_);
+        std::int64_t counter = 0;
+        bool full = false;
+        do {
+            ++counter;
+            full = writeChunk(counter);
+            host_.processEvents();
+        } while (!run_.cancelled() && full && stream_.moreInput());
+        if (run_.cancelled())
+            return cancel(counter);
+        return complete(counter);
+    }
+
+    bool askForDisk(std::int64_t chunk) {
+        const auto answer =
+            host_.showMessage("Insert disk #" + std::to_string(chunk) + " to floppy drive then press OK.",
+                              "Information", MessageIcon::Information, MessageButtons::OkCancel);
+        return answer == MessageAnswer::Ok;
+    }
+
+    // Writes chunk `counter`; true when it was filled to the chunk size.
+    bool writeChunk(std::int64_t counter) {
+        const std::string path = chunkPath(counter);
+        run_.setChunk(counter);
+        run_.setStatus({Status::Kind::CreatingFile, "", counter, 0, 0});
+        if (floppy_)
+            run_.setPromptAnswer(askForDisk(counter));
+        if (run_.cancelled())
+            return false;
+        if (counter > MaxChunkCount) // the source grew beyond what was checked
+            RefuseTooManyChunks(request_, counter, host_.thousandsSeparator());
+        refuseIfSource(path);
+        OutputFile chunk(path);
+        fileList_.push_back(path);
+        ReserveChunk(chunk, source_, source_.sizeAtOpen() - stream_.inputPosition(), chunkBytes_);
+        stream_.setOutput(&chunk);
+        const std::int64_t copied =
+            run_.copyBlocks(stream_, Status::Kind::CreatingFileBlock, counter, SplitBlock, chunkBytes_);
+        if (run_.cancelled()) {
+            stream_.dropOutput(); // it is deleted with the others
+        } else {
+            stream_.finishOutput();
+            if (checksums_)
+                checksums_->endChunk(); // hashed while the next chunk is copied
+        }
+        stream_.setOutput(nullptr);
+        chunk.close();
+        return copied == chunkBytes_;
+    }
+
+    RunResult result(RunOutcome outcome, std::int64_t chunks) const {
+        RunResult result;
+        result.outcome = outcome;
+        result.chunks = chunks;
+        result.totalBytes = stream_.inputPosition();
+        return result;
+    }
+
+    // Every chunk this run created goes, so that no half series is left to
+    // be joined as if it were whole; with it goes an older checksum file
+    // that this run was to replace. A chunk out of reach (a disk taken out)
+    // is passed over.
+    void removeWhatWasWritten() noexcept {
+        if (lockCreatedFirstChunk_ && fileList_.empty())
+            DeleteFile(chunkPath(1));
+        for (const auto& path : fileList_)
+            DeleteFile(path);
+        fileList_.clear();
+        if (request_.createChecksum)
+            DeleteFile(checksumPath_);
+    }
+
+    RunResult cancel(std::int64_t counter) {
+        removeWhatWasWritten();
+        run_.setStatus(Status::plain("Cancelled"));
+        host_.showMessage("Splitting process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
+        return result(RunOutcome::Cancelled, counter);
+    }
+
+    RunResult complete(std::int64_t counter) {
+        if (request_.createBatch) {
+            run_.setStatus(Status::plain("Creating batch file..."));
+            host_.repaintStatus();
+            CreateBatchFile(request_, fileList_, rules_);
+        }
+        if (checksums_)
+            writeChecksumFile();
+        removeStaleChunks(counter);
+        run_.setStatus(Status::plain("Done"));
+        host_.showMessage("Splitting process is completed.\rFile is splitted into " + std::to_string(counter) +
+                              " files.",
+                          "Information", MessageIcon::Information, MessageButtons::Ok);
+        return result(RunOutcome::Completed, counter);
+    }
+
+    // A completed split has ended every chunk it created: the sums are those
+    // of fileList_, in order.
+    void writeChecksumFile() {
+        const std::vector<std::string> sums = checksums_->chunkSums(true);
+        std::string text;
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            text += FormatChecksumLine({sums[i], rules_.fileName(fileList_[i])});
+        text += FormatChecksumLine({checksums_->finishWhole(), rules_.fileName(request_.source)});
+        WriteWholeFile(checksumPath_, text, {.durable = false});
+    }
+
+    // Chunks numbered on from the last one, in this run's style, belong to an
+    // older and longer split of the same name, whose first chunks were just
+    // overwritten; a join would take them in. They go, up to the first number
+    // that has none.
+    void removeStaleChunks(std::int64_t last) const {
+        for (std::int64_t number = last + 1;; ++number) {
+            const std::string path = chunkPath(number);
+            if (!FileExists(path) || !DeleteFile(path))
+                return;
+        }
+    }
+
+    const SplitRequest& request_;
+    EngineHost& host_;
+    const PathRules& rules_;
+    const std::int64_t chunkBytes_;
+    const bool floppy_;
+    InputFile source_;
+    const FileIdentity sourceIdentity_;
+    EngineRun run_;
+    CopyStream stream_;
+    std::unique_ptr<CopyChecksums> checksums_;
+    const std::string checksumPath_;
+    std::vector<std::string> fileList_; // every chunk created in this run, in order
+    bool lockCreatedFirstChunk_ = false;
+};
+
+} // namespace
+
+RunResult SplitFile(const SplitRequest& request, EngineHost& host, const PathRules& rules) {
+    return SplitRun(request, host, rules).execute();
+}
+
+} // namespace tolvar

@@ -1,0 +1,359 @@
+// The file layer on Windows. Paths are 8-bit text in the system's ANSI code
+// page (UTF-8 under the program's manifest); each is converted the way the
+// "A" functions convert it and handed to the wide functions, which know no
+// length limit of their own and no code page but the one they are given.
+#include "Error.h"
+#include "files/FileIO.h"
+#include "files/FileIONative.h"
+#include "files/SystemText.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// The system's headers name these as macros; ours are functions of our own.
+#undef DeleteFile
+
+#include <utility>
+#include <vector>
+
+namespace tolvar {
+
+namespace {
+
+constexpr DWORD ShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+DWORD AttributesOf(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str());
+}
+
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+HANDLE Open(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+    return ::CreateFileW(WideText(path).c_str(), access, share, nullptr, disposition, flags, nullptr);
+}
+
+} // namespace
+
+// The system's own codes 2 to 5 are the ones users know; a full disk has
+// two codes of its own.
+FileErrorKind KindOfSystemError(int systemError) {
+    switch (static_cast<DWORD>(systemError)) {
+    case ERROR_FILE_NOT_FOUND: return FileErrorKind::FileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE: return FileErrorKind::InvalidFilename;
+    case ERROR_TOO_MANY_OPEN_FILES: return FileErrorKind::TooManyOpenFiles;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: return FileErrorKind::AccessDenied;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL: return FileErrorKind::DiskFull;
+    default: return FileErrorKind::Other;
+    }
+}
+
+std::string SystemErrorText(int systemError) {
+    wchar_t* text = nullptr;
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, static_cast<DWORD>(systemError), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string result =
+        length > 0 && text ? NarrowText(std::wstring_view(text, length)) : "Error " + std::to_string(systemError);
+    ::LocalFree(text);
+    while (!result.empty() &&
+           (result.back() == '\n' || result.back() == '\r' || result.back() == ' ' || result.back() == '.'))
+        result.pop_back();
+    return result;
+}
+
+[[noreturn]] static void ThrowLastError(FileOperation operation, const std::string& path) {
+    ThrowSystemError(operation, path, static_cast<int>(::GetLastError()));
+}
+
+// ---- InputFile ----
+
+InputFile::InputFile(const std::string& path) : path_(path) {
+    HANDLE h =
+        Open(path, GENERIC_READ, ShareReadWrite, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
+    if (h == INVALID_HANDLE_VALUE)
+        ThrowLastError(FileOperation::Open, path);
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        ThrowFileError(FileOperation::Open, path, FileErrorKind::AccessDenied, "Not a regular file");
+    }
+    handle_ = h;
+    LARGE_INTEGER size;
+    BY_HANDLE_FILE_INFORMATION info;
+    sizeAtOpen_ = ::GetFileSizeEx(h, &size) ? size.QuadPart : 0;
+    sparse_ = ::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE);
+}
+
+std::int64_t InputFile::size() const {
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(handle_, &size))
+        ThrowLastError(FileOperation::Read, path_);
+    return size.QuadPart;
+}
+
+// Holes are not asked for here: everything reads as data.
+InputFile::Extent InputFile::extentAt(std::int64_t) {
+    return {};
+}
+
+void InputFile::adviseSequential() {} // FILE_FLAG_SEQUENTIAL_SCAN at open says it
+
+// ---- OutputFile ----
+
+OutputFile::OutputFile(const std::string& path, Mode mode) : path_(path) {
+    HANDLE h = Open(path, GENERIC_WRITE, ShareReadWrite, mode == Mode::CreateNew ? CREATE_NEW : CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL);
+    if (h == INVALID_HANDLE_VALUE)
+        ThrowLastError(FileOperation::Create, path);
+    handle_ = h;
+}
+
+void OutputFile::write(const void* data, std::size_t count) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (count > 0) {
+        const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+        DWORD written = 0;
+        if (!::WriteFile(handle_, p, ask, &written, nullptr))
+            ThrowLastError(FileOperation::Write, path_);
+        if (written == 0) // nothing stored and nothing reported: the disk is full
+            ThrowFileError(FileOperation::Write, path_, FileErrorKind::DiskFull, "Nothing could be written");
+        p += written;
+        count -= written;
+    }
+}
+
+bool OutputFile::reserve(std::int64_t) {
+    return false;
+}
+
+// ---- Handle operations ----
+
+namespace native {
+
+namespace {
+
+int LastErrorUnless(BOOL ok) {
+    return ok ? 0 : static_cast<int>(::GetLastError());
+}
+
+} // namespace
+
+int Close(HANDLE handle) noexcept {
+    return LastErrorUnless(::CloseHandle(handle));
+}
+
+int Flush(HANDLE handle) noexcept {
+    return LastErrorUnless(::FlushFileBuffers(handle));
+}
+
+int Read(HANDLE handle, void* buffer, std::size_t count, std::size_t& got) noexcept {
+    const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    DWORD n = 0;
+    const int err = LastErrorUnless(::ReadFile(handle, buffer, ask, &n, nullptr));
+    got = n;
+    return err;
+}
+
+int MoveBy(HANDLE handle, std::int64_t count) noexcept {
+    LARGE_INTEGER distance;
+    distance.QuadPart = count;
+    return LastErrorUnless(::SetFilePointerEx(handle, distance, nullptr, FILE_CURRENT));
+}
+
+int Rewind(HANDLE handle) noexcept {
+    const LARGE_INTEGER start{};
+    return LastErrorUnless(::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN));
+}
+
+int SetSizeToPosition(HANDLE handle) noexcept {
+    return LastErrorUnless(::SetEndOfFile(handle));
+}
+
+} // namespace native
+
+// Windows offers no stream-to-stream copy between open handles: the caller
+// reads and writes.
+std::optional<std::size_t> KernelCopy(InputFile&, OutputFile&, std::size_t) {
+    return std::nullopt;
+}
+
+// ---- Whole-file operations ----
+
+std::int64_t ProbeFileSize(const std::string& path) {
+    HANDLE h = Open(path, GENERIC_READ, ShareReadWrite, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (h == INVALID_HANDLE_VALUE)
+        return -1;
+    LARGE_INTEGER size;
+    const std::int64_t result = ::GetFileSizeEx(h, &size) ? size.QuadPart : -1;
+    ::CloseHandle(h);
+    return result;
+}
+
+std::optional<std::int64_t> ListedFileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !::GetFileAttributesExW(WideText(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool FileExists(const std::string& path) {
+    if (path.empty())
+        return false;
+    const DWORD attributes = AttributesOf(WideText(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::string& path) {
+    return !path.empty() && IsFolder(WideText(path));
+}
+
+namespace {
+
+bool IsDelimiter(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+// The folder that holds `path` ("C:\a" for "C:\a\b", "" for "b"), without the
+// delimiters between them.
+std::wstring ParentOf(const std::wstring& path) {
+    std::size_t end = path.size();
+    while (end > 0 && !IsDelimiter(path[end - 1]))
+        --end;
+    while (end > 0 && IsDelimiter(path[end - 1]))
+        --end;
+    return path.substr(0, end);
+}
+
+// Each folder of `path` that is missing, the outermost first; nothing when a
+// file stands where one of them should be.
+std::optional<std::vector<std::wstring>> MissingFolders(std::wstring path) {
+    std::vector<std::wstring> missing;
+    for (;;) {
+        while (path.size() > 1 && IsDelimiter(path.back()))
+            path.pop_back();
+        const DWORD attributes = AttributesOf(path);
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return std::nullopt;
+            break;
+        }
+        missing.push_back(path);
+        path = ParentOf(path);
+        if (path.empty() || path.back() == L':') // relative, or a drive's root
+            break;
+    }
+    return std::vector<std::wstring>(missing.rbegin(), missing.rend());
+}
+
+} // namespace
+
+// The folders are made one by one with the wide function, each name in the
+// ANSI code page as given (the C++ library would read the bytes in a locale
+// of its own).
+bool ForceDirectories(const std::string& path) {
+    if (path.empty())
+        return false;
+    const std::wstring wide = WideText(path);
+    const auto missing = MissingFolders(wide);
+    if (!missing)
+        return false;
+    for (const auto& folder : *missing) {
+        if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return IsFolder(wide);
+}
+
+namespace {
+
+FileIdentity IdentityOfHandle(HANDLE h, bool& known) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    known = ::GetFileInformationByHandle(h, &info) != 0;
+    return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+} // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    HANDLE h = Open(path, 0, ShareReadWrite | FILE_SHARE_DELETE, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    bool known = false;
+    const FileIdentity identity = IdentityOfHandle(h, known);
+    ::CloseHandle(h);
+    return known ? std::optional<FileIdentity>(identity) : std::nullopt;
+}
+
+FileIdentity InputFile::identity() const {
+    bool known = false;
+    const FileIdentity identity = IdentityOfHandle(handle_, known);
+    if (!known)
+        ThrowLastError(FileOperation::Read, path_);
+    return identity;
+}
+
+// Windows locks are mandatory for the bytes they cover, so the lock covers a
+// byte far past any end a file can have: readers of the data never meet it.
+std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
+    FileLock lock;
+    const DWORD disposition = missing == Missing::Create ? OPEN_ALWAYS : OPEN_EXISTING;
+    HANDLE h = Open(path, GENERIC_READ, ShareReadWrite | FILE_SHARE_DELETE, disposition, FILE_ATTRIBUTE_NORMAL);
+    if (h == INVALID_HANDLE_VALUE)
+        return lock; // nothing to lock: the run's own open of the file reports why
+    lock.created_ = missing == Missing::Create && ::GetLastError() != ERROR_ALREADY_EXISTS;
+    lock.handle_ = h;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        OVERLAPPED at{};
+        at.Offset = 0xFFFFFFFE;
+        at.OffsetHigh = 0x7FFFFFFF;
+        if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            return lock;
+        if (::GetLastError() != ERROR_LOCK_VIOLATION && ::GetLastError() != ERROR_IO_PENDING)
+            return lock; // no locks on this volume: nothing to coordinate with
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        ::Sleep(20);
+    }
+}
+
+bool DeleteFile(const std::string& path) {
+    return ::DeleteFileW(WideText(path).c_str()) != 0;
+}
+
+bool CanWriteFile(const std::string& path) {
+    const DWORD attributes = AttributesOf(WideText(path));
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+// The full path can be of any length the system allows: the call says how
+// much room it needs, and is asked again should the current folder have
+// changed meanwhile.
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty())
+        return path;
+    const std::wstring wide = WideText(path);
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return path;
+        if (n < full.size()) {
+            full.resize(n);
+            return NarrowText(full);
+        }
+        full.resize(n);
+    }
+}
+
+} // namespace tolvar

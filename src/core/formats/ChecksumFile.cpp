@@ -1,0 +1,240 @@
+#include "formats/ChecksumFile.h"
+
+#include "copy/Digest.h"
+#include "Error.h"
+#include "files/FileIO.h"
+#include "files/SystemText.h"
+#include "text/TextRules.h"
+
+#include <cctype>
+
+namespace tolvar {
+
+namespace {
+
+constexpr std::size_t HexDigits = 64;
+
+bool NeedsEscape(std::string_view name) {
+    return name.find_first_of("\\\n\r") != std::string_view::npos;
+}
+
+std::string Escaped(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> Unescaped(std::string_view name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '\\') {
+            out += name[i];
+            continue;
+        }
+        if (++i == name.size())
+            return std::nullopt;
+        switch (name[i]) {
+        case '\\': out += '\\'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> LowerHex(std::string_view text, std::size_t digits) {
+    if (text.size() != digits)
+        return std::nullopt;
+    std::string hex;
+    for (const char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
+        hex += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return hex;
+}
+
+// The file's lines without their line ends (LF, or CR LF as an editor on
+// Windows may leave them); a last line without an end counts too.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return lines;
+}
+
+[[noreturn]] void ThrowUnreadable(const std::string& path, const std::string& why) {
+    throw Error("The checksum file \"" + path + "\" cannot be used: " + why);
+}
+
+std::string FolderOf(const ChunkSeries& series, const PathRules& rules) {
+    return rules.folderPart(series.firstChunk);
+}
+
+std::string ChecksumPathOf(const ChunkSeries& series, const std::string& joinedName, const PathRules& rules) {
+    return FolderOf(series, rules) + joinedName + ChecksumExtension;
+}
+
+} // namespace
+
+std::string FormatChecksumLine(const ChecksumLine& line) {
+    if (NeedsEscape(line.name))
+        return "\\" + line.hex + "  " + Escaped(line.name) + "\n";
+    return line.hex + "  " + line.name + "\n";
+}
+
+std::optional<ChecksumLine> ParseChecksumLine(std::string_view line) {
+    const bool escaped = !line.empty() && line.front() == '\\';
+    if (escaped)
+        line.remove_prefix(1);
+    if (line.size() < HexDigits + 3 || line[HexDigits] != ' ' ||
+        (line[HexDigits + 1] != ' ' && line[HexDigits + 1] != '*'))
+        return std::nullopt;
+    auto hex = LowerHex(line.substr(0, HexDigits), HexDigits);
+    std::optional<std::string> name = std::string(line.substr(HexDigits + 2));
+    if (escaped)
+        name = Unescaped(*name);
+    if (!hex || !name || name->empty())
+        return std::nullopt;
+    return ChecksumLine{std::move(*hex), std::move(*name)};
+}
+
+std::optional<SeriesChecksums> ReadSeriesChecksums(const ChunkSeries& series, const std::string& joinedName,
+                                                   const PathRules& rules) {
+    SeriesChecksums checks;
+    checks.path = ChecksumPathOf(series, joinedName, rules);
+    if (!FileExists(checks.path))
+        return std::nullopt;
+    const std::string text = ReadWholeFile(checks.path);
+    std::size_t number = 0;
+    for (const std::string_view raw : LinesOf(text)) {
+        ++number;
+        if (raw.empty())
+            continue;
+        const auto line = ParseChecksumLine(raw);
+        if (!line)
+            ThrowUnreadable(checks.path, "line " + std::to_string(number) + " is not a SHA-256 checksum line.");
+        if (line->name == joinedName && !checks.whole) {
+            checks.whole = line->hex;
+            continue;
+        }
+        const std::int64_t chunkNumber = series.firstNumber + static_cast<std::int64_t>(checks.chunks.size());
+        const std::string chunk = series.nameOf(rules, chunkNumber);
+        if (line->name != rules.fileName(chunk))
+            ThrowUnreadable(checks.path, "it lists \"" + line->name + "\" where chunk \"" + rules.fileName(chunk) +
+                                             "\" of this series should come.");
+        checks.chunks.push_back(chunk);
+        checks.hashes.push_back(line->hex);
+    }
+    if (checks.chunks.empty() && !checks.whole)
+        ThrowUnreadable(checks.path, "it lists no file.");
+    return checks;
+}
+
+namespace {
+
+std::optional<std::int64_t> ParseSize(std::string_view text) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::stoll(std::string(text));
+}
+
+CrcRecord ParseCrcRecord(const std::string& path) {
+    CrcRecord record;
+    record.path = path;
+    std::optional<std::int64_t> size;
+    std::optional<std::string> crc;
+    std::string name, utf8Name;
+    const std::string text = ReadWholeFile(path);
+    for (const std::string_view line : LinesOf(text)) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            continue;
+        const std::string_view key = line.substr(0, eq);
+        const std::string_view value = line.substr(eq + 1);
+        if (key == "size")
+            size = ParseSize(value);
+        else if (key == "crc32")
+            crc = LowerHex(value, 8);
+        else if (key == "filename")
+            name = value;
+        else if (key == "filenameutf8")
+            utf8Name = value;
+    }
+    if (!size || !crc)
+        ThrowUnreadable(path, "it gives no size and CRC-32 that can be read.");
+    record.size = *size;
+    record.crc32 = *crc;
+    // The name in this system's 8-bit text: the UTF-8 one where that text is
+    // UTF-8, else the one in the ANSI code page.
+    const bool utf8First = SystemTextIsUtf8();
+    const std::string& first = utf8First ? utf8Name : name;
+    record.originalName = first.empty() ? (utf8First ? name : utf8Name) : first;
+    return record;
+}
+
+} // namespace
+
+std::optional<CrcRecord> ReadCrcRecord(const ChunkSeries& series, const std::string& joinedName,
+                                       const PathRules& rules) {
+    const std::string folder = FolderOf(series, rules);
+    for (const std::string& name : {joinedName + ".crc", rules.changeExtension(joinedName, ".crc")})
+        if (FileExists(folder + name))
+            return ParseCrcRecord(folder + name);
+    return std::nullopt;
+}
+
+namespace {
+
+std::string Sha256Of(const std::string& path) {
+    InputFile file(path);
+    const auto digest = MakeSha256();
+    std::vector<unsigned char> buffer(1 << 20);
+    while (const std::size_t got = file.read(buffer.data(), buffer.size()))
+        digest->update(buffer.data(), got);
+    return digest->finish();
+}
+
+} // namespace
+
+SeriesCheck VerifySeries(const std::string& firstChunk, const PathRules& rules) {
+    const ChunkSeries series = ChunkSeries::of(rules, firstChunk);
+    const std::string joinedName = JoinedFileName(rules, firstChunk);
+    const auto checks = ReadSeriesChecksums(series, joinedName, rules);
+    if (!checks)
+        throw Error("There is no checksum file \"" + ChecksumPathOf(series, joinedName, rules) +
+                    "\" beside the chunks.");
+    SeriesCheck result;
+    result.checksumFile = checks->path;
+    for (std::size_t i = 0; i < checks->chunks.size(); ++i) {
+        const std::string& chunk = checks->chunks[i];
+        ++result.chunksChecked;
+        if (!FileExists(chunk)) {
+            result.problems.push_back("Chunk file \"" + chunk + "\" is missing.");
+            continue;
+        }
+        try {
+            if (Sha256Of(chunk) != checks->hashes[i])
+                result.problems.push_back("Chunk file \"" + chunk + "\" does not match its checksum.");
+        } catch (const Error& error) {
+            result.problems.push_back(error.describe());
+        }
+    }
+    return result;
+}
+
+} // namespace tolvar

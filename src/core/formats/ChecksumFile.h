@@ -1,0 +1,76 @@
+#pragma once
+
+#include "rules/ChunkNames.h"
+#include "rules/PathRules.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvar {
+
+// The checksum file of a series, NAME.sha256 beside the chunks (NAME: the
+// split file's name), in the format of sha256sum so that the standard tool
+// checks it: a line "<64 lower-case hex digits><two blanks><name>" for every
+// chunk in order, then one for the whole file. A name holding a backslash,
+// a line feed or a carriage return is written as sha256sum writes it: the
+// line begins with a backslash and those characters appear as \\, \n and \r.
+struct ChecksumLine {
+    std::string hex;
+    std::string name;
+    bool operator==(const ChecksumLine&) const = default;
+};
+
+inline constexpr const char* ChecksumExtension = ".sha256";
+
+// One line with its line end (LF).
+std::string FormatChecksumLine(const ChecksumLine& line);
+// One line without its line end, as sha256sum reads it (also with "*" for
+// binary mode, and in upper-case hex); nothing when it is no such line.
+std::optional<ChecksumLine> ParseChecksumLine(std::string_view line);
+
+// What the checksum file beside a series' first chunk says of it.
+struct SeriesChecksums {
+    std::string path;                 // the checksum file
+    std::vector<std::string> chunks;  // the listed chunks' paths, in order
+    std::vector<std::string> hashes;  // their SHA-256, in the same order
+    std::optional<std::string> whole; // the joined file's SHA-256, when listed
+};
+
+// Reads NAME.sha256 beside the first chunk of `series`, NAME being
+// `joinedName`; nothing when there is none. Throws tolvar::Error when it
+// cannot be read or parsed, or when it lists a name that is not the next
+// chunk of this series or the joined file.
+std::optional<SeriesChecksums> ReadSeriesChecksums(const ChunkSeries& series, const std::string& joinedName,
+                                                   const PathRules& rules);
+
+// The checksum file that commander-style file managers write beside their
+// splits (bigfile.001, bigfile.002, ... with bigfile.crc): "filename=",
+// "filenameutf8=", "size=" and "crc32=" lines; others are ignored.
+struct CrcRecord {
+    std::string path;         // the .crc file
+    std::string originalName; // the name the file had when it was split
+    std::int64_t size = 0;
+    std::string crc32; // 8 lower-case hex digits
+};
+
+// Looks beside the first chunk for the joined file's name with ".crc"
+// appended, then with its last extension replaced by ".crc"; nothing when
+// neither is there. Throws tolvar::Error when the file found lacks a size or
+// a CRC-32 that can be read.
+std::optional<CrcRecord> ReadCrcRecord(const ChunkSeries& series, const std::string& joinedName,
+                                       const PathRules& rules);
+
+// The result of checking a series' chunks against its checksum file without
+// joining them: one line for every chunk that is missing or does not match.
+struct SeriesCheck {
+    std::string checksumFile;
+    std::int64_t chunksChecked = 0;
+    std::vector<std::string> problems;
+};
+// Throws tolvar::Error when there is no checksum file, or it cannot be read.
+SeriesCheck VerifySeries(const std::string& firstChunk, const PathRules& rules = PathRules::native());
+
+} // namespace tolvar
