@@ -2,16 +2,17 @@
 // inputs that change while a run reads them, and broken settings files. The
 // engines must report a clear error or reach a consistent result, and keep
 // every file the user had.
-#include "formats/BatchScript.h"
 #include "CaseNames.h"
 #include "Error.h"
-#include "formats/IniFile.h"
-#include "engine/JoinEngine.h"
 #include "ScratchMount.h"
-#include "formats/Settings.h"
+#include "TestSupport.h"
+#include "engine/JoinEngine.h"
 #include "engine/SplitEngine.h"
 #include "files/SystemText.h"
-#include "TestSupport.h"
+#include "formats/BatchScript.h"
+#include "formats/IniFile.h"
+#include "formats/Settings.h"
+#include "text/AppInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -478,7 +479,7 @@ TEST(Faults, DestinationFolderRemovedMidRun) {
 
 namespace {
 
-const std::string Title = "Tolvar Split 1.4";
+const std::string Title = AppCaption;
 
 // Settings as the window shows them before anything is loaded.
 Settings Design() {
