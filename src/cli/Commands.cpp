@@ -110,6 +110,7 @@ int Join(const Invocation& invocation) {
     request.destFolder = DestinationFolder(invocation, request.firstChunk);
     request.deleteChunks = invocation.deleteChunks;
     request.verify = invocation.verify;
+    request.allowShort = invocation.allowShort;
 
     InstallCancelHandlers();
     TerminalHost host({}, RunHostOptions(invocation));
@@ -122,6 +123,15 @@ int Join(const Invocation& invocation) {
     return ExitStatusOf(result.outcome);
 }
 
+// "All 5 chunks and the joined file match their checksums in bigfile.zip.sha256 (SHA-256)."
+std::string VerifiedText(const SeriesCheck& check) {
+    const std::string in = " in " + PathRules::native().fileName(check.checksumFile) + " (SHA-256).";
+    if (check.chunksChecked == 0)
+        return "The " + std::to_string(check.chunksRead) + " chunks, joined, match the checksum of the whole file" + in;
+    return "All " + std::to_string(check.chunksChecked) + " chunks" +
+           (check.wholeChecked ? " and the joined file" : "") + " match their checksums" + in;
+}
+
 int Verify(const Invocation& invocation) {
     const std::string firstChunk = AbsolutePath(invocation.path);
     if (!RequireFile(invocation, firstChunk)) {
@@ -132,10 +142,7 @@ int Verify(const Invocation& invocation) {
         ReportError(problem);
     if (!check.problems.empty())
         return ExitFailure;
-    WriteText(stdout, EscapeControlCharacters("All " + std::to_string(check.chunksChecked) +
-                                              " chunks match their checksums in " +
-                                              PathRules::native().fileName(check.checksumFile) + " (SHA-256).") +
-                          "\n");
+    WriteText(stdout, EscapeControlCharacters(VerifiedText(check)) + "\n");
     return ExitSuccess;
 }
 
@@ -150,12 +157,13 @@ int AnalyzeSplitCommand(const Invocation& invocation) {
 
 int AnalyzeJoinCommand(const Invocation& invocation) {
     const JoinCensus census = CensusJoin(invocation.path);
-    WriteText(stdout, "Chunk count: " + census.chunkCountText() + "\n");
+    const std::string gap = census.gapText();
+    WriteText(stdout, EscapeControlCharacters("Chunk count: " + (gap.empty() ? census.chunkCountText() : gap)) + "\n");
     WriteText(stdout, "File size: " + census.fileSizeText(ThousandsSeparator()) + "\n");
     WriteText(stdout, EscapeControlCharacters(census.checksumText()) + "\n");
     for (const std::string& warning : census.warnings)
         ReportWarning(warning);
-    return ExitSuccess;
+    return gap.empty() ? ExitSuccess : ExitFailure;
 }
 
 int Dispatch(const Invocation& invocation) {

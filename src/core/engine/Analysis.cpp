@@ -75,6 +75,13 @@ std::string JoinCensus::checksumText() const {
     return "Checksum file: " + checksumFile + " (" + std::to_string(checksumChunks) + " chunks listed, SHA-256)";
 }
 
+std::string JoinCensus::gapText() const {
+    if (missingChunk.empty())
+        return {};
+    return "the series has a gap: chunk file \"" + missingChunk + "\" is missing, but the series goes on with \"" +
+           chunkAfterGap + "\"";
+}
+
 JoinCensus CensusJoin(const std::string& firstChunk, const PathRules& rules) {
     const ChunkSeries series = ChunkSeries::of(rules, firstChunk);
     const std::vector<FoundChunk> chunks = FindSeries(series, rules);
@@ -84,6 +91,12 @@ JoinCensus CensusJoin(const std::string& firstChunk, const PathRules& rules) {
     FindChecksumFile(series, firstChunk, rules, census);
     if (census.checksumFile.empty() && census.checksumProblem.empty())
         census.warnings = ShortChunkWarnings(chunks);
+    const std::int64_t missing = series.firstNumber + census.chunkCount;
+    if (!chunks.empty())
+        if (const auto next = NextChunkAbove(series, rules, missing)) {
+            census.missingChunk = series.nameOf(rules, missing);
+            census.chunkAfterGap = series.nameOf(rules, *next);
+        }
     return census;
 }
 
