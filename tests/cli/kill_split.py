@@ -106,7 +106,7 @@ def main():
             if older_stands and result != older:
                 found += "; WRONG: the older series stood but did not join"
             # a join that found no first chunk (a kill while the series was put in place) never started
-            left = [n for n in names(parts) if n.endswith(".tolvar-tmp")]
+            left = [n for n in names(parts) if "~" in n]
             if left and first.exists():
                 found += f"; WRONG: the join left {left}"
             failures += "WRONG" in found

@@ -520,7 +520,7 @@ class ProgressTests(Workspace):
 class HelpTests(Workspace):
     SYNOPSIS = [
         "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--checksum] [-y] [-q]",
-        "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [-y] [-q]",
+        "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [--allow-short] [-y] [-q]",
         "tolvar-split verify FIRST_CHUNK",
         "tolvar-split analyze FILE [-s SIZE | -p PRESET]",
         "tolvar-split analyze --join FIRST_CHUNK",

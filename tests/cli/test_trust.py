@@ -217,14 +217,14 @@ class JoinCheckTests(TrustWorkspace):
                     self.assert_failed(self.run_cli("join", chunks[0], "-d", out, "--delete"), error)
                     self.assertEqual((self.state(chunks[0].parent), self.state(out)), before)
 
-    def test_a_stale_chunk_after_the_listed_ones_is_left_out(self):
+    def test_a_stale_chunk_after_the_listed_ones_is_refused(self):
         source, chunks = self.split_series("x.bin", self.SIZE)
         stale = self.make_file("chunks/x.bin.006", 32768)
+        listed = stale.parent / "x.bin.sha256"
         result = self.run_cli("join", chunks[0], "-d", "out", "--delete")
-        done = JOIN_DONE.format("x.bin", 5, kb_text(self.SIZE)) + SHA_DONE.format(5, "x.bin.sha256")
-        self.assert_run(result, 0, done)
-        self.assertEqual((self.dir / "out" / "x.bin").read_bytes(), source)
-        self.assertEqual(self.names(stale.parent), ["x.bin.006", "x.bin.sha256"])
+        self.assert_failed(result, f'Chunk file "{native(stale)}" is not listed in "{native(listed)}".')
+        self.assertFalse((self.dir / "out").exists())
+        self.assertEqual(len(self.names(stale.parent)), 7)
 
     def test_no_verify_joins_without_checking(self):
         source, chunks = self.split_series("x.bin", self.SIZE)
@@ -449,9 +449,11 @@ class ConcurrencyTests(TrustWorkspace):
                 case = self.dir / str(index)
                 chunks, out = case / "chunks", case / "out"
                 source = self.make_sparse(case / "src" / "big.bin", 2 * self.SPLIT_CHUNK)
-                if first == "join":
-                    for k in (1, 2):
+                for k in (1, 2):
+                    if first == "join":
                         self.make_sparse(chunks / f"big.bin.{k:03d}", self.JOIN_CHUNK)
+                    else:  # an older series, whose first chunk the split holds until its own is in place
+                        self.make_file(chunks / f"big.bin.{k:03d}", 1000)
                 commands = {
                     "join": ["join", chunks / "big.bin.001", "-d", out, "--delete"],
                     "split": ["split", source, "-s", f"{self.SPLIT_CHUNK // 1024}", "-d", chunks],
@@ -564,14 +566,6 @@ class WholeSeriesTests(TrustWorkspace):
         self.assertTrue(analyze.stdout.startswith(f"Chunk count: the series has a gap: chunk file "
                                                   f'"{native(chunks[3])}" is missing, but the series goes on '
                                                   f'with "{native(chunks[4])}"\n'), analyze.stdout)
-
-    def test_a_chunk_after_the_last_listed_one_is_refused(self):
-        source, chunks = self.split_series("x.bin", 3 * 32768)
-        extra = self.make_file("chunks/x.bin.004", 1000)
-        listed = self.dir / "chunks" / "x.bin.sha256"
-        self.assert_failed(self.run_cli("join", chunks[0], "-d", "out", "--delete"),
-                           f'Chunk file "{native(extra)}" is not listed in "{native(listed)}".')
-        self.assertEqual(len(self.names(self.dir / "chunks")), 5)
 
     def test_a_split_without_them_removes_its_own_checksum_file_and_script(self):
         self.make_file("x.bin", 5 * 32768)

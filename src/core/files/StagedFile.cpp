@@ -5,9 +5,17 @@
 
 namespace tolvar {
 
+// The name keeps its length, so it fits wherever the file's own name fits.
 std::string StagedFile::stagingNameOf(const std::string& target) {
     const PathRules& rules = PathRules::native();
-    return rules.folderPart(target) + "." + rules.fileName(target) + ".tolvar-tmp";
+    const std::string folder = rules.folderPart(target);
+    std::string name = rules.fileName(target);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        name += '~';
+    else
+        name[dot] = '~';
+    return folder + name;
 }
 
 StagedFile::~StagedFile() {

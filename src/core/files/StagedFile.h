@@ -7,8 +7,9 @@
 namespace tolvar {
 
 // A file of a set that must appear whole or not at all (the chunks of a
-// split): written under a staging name beside its own, ".NAME.tolvar-tmp"
-// (NAME: the file's name), and given its name only by putInPlace(), once the
+// split): written under a staging name beside its own, its name with a "~"
+// for its last dot ("big.zip~001" for "big.zip.001"), and given its name only
+// by putInPlace(), once the
 // whole set is written. The staging name is fixed, so that the next run on the
 // same files finds what a killed run left behind; a run must hold the lock of
 // its series (RunLocks) while it stages, and an existing file at the staging
