@@ -1,15 +1,17 @@
 #include "engine/SplitEngine.h"
 
-#include "formats/BatchScript.h"
-#include "formats/ChecksumFile.h"
-#include "rules/ChunkNames.h"
+#include "Error.h"
 #include "copy/CopyChecksums.h"
 #include "copy/CopyStream.h"
 #include "engine/EngineRun.h"
-#include "Error.h"
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
+#include "formats/BatchScript.h"
+#include "formats/ChecksumFile.h"
+#include "rules/ChunkNames.h"
+#include "rules/Limits.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 #include "engine/ChunkSeriesWalk.h"
 #include "files/StagedFile.h"
@@ -34,9 +36,8 @@ std::int64_t ChunksNeeded(std::int64_t size, std::int64_t chunkBytes) {
 // The numbers are grouped as the analysis dialog groups them.
 void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks, const std::string& separator) {
     if (chunks > MaxChunkCount)
-        throw Error("File \"" + request.source + "\" would be split into " + GroupDigits(chunks, separator) +
-                    " files, more than the " + GroupDigits(MaxChunkCount, separator) +
-                    " a series can hold. Choose a larger chunk size.");
+        throw Error(messages::TooManyChunks(request.source, GroupDigits(chunks, separator),
+                                            GroupDigits(MaxChunkCount, separator)));
 }
 
 // Room for the whole chunk at once saves the file system allocating it
@@ -52,9 +53,9 @@ void ReserveChunk(OutputFile& chunk, const InputFile& source, std::int64_t left,
 // at its end.
 void RefuseUnreplaceable(const std::string& path) {
     if (DirectoryExists(path))
-        throw Error("\"" + path + "\" is a folder where the split would put a file. The split was not started.");
+        throw Error(messages::FolderWhereSplitWrites(path));
     if (FileExists(path) && !CanWriteFile(path))
-        throw Error("File \"" + path + "\" cannot be replaced: it is write-protected. The split was not started.");
+        throw Error(messages::WriteProtectedForSplit(path));
 }
 
 // NAME.sha256 lists chunks of the series that starts at `firstChunk`. One that
@@ -70,22 +71,23 @@ bool ListsChunksOf(const std::string& firstChunk, const std::string& joinedName,
 }
 
 [[noreturn]] void ThrowShrunk(const std::string& source) {
-    throw Error("File \"" + source + "\" became shorter during the split.");
+    throw Error(messages::SourceBecameShorter(source));
 }
 
+// Every member is made from the constructor's arguments alone, whatever the
+// order they are declared in: the source is opened by the caller.
 class SplitRun {
 public:
-    SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules)
+    SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules, InputFile& source)
         : request_(request), host_(host), rules_(rules), chunkBytes_(request.chunkKB * 1024),
-          floppy_(IsSplitFloppy(request.destFolder)), source_(OpenRunInput(request.source)),
-          sourceIdentity_(source_.identity()), sourceSize_(source_.sizeAtOpen()),
-          sizeIsNominal_(source_.sizeIsNominal()), run_(host, sourceSize_),
+          floppy_(IsSplitFloppy(request.destFolder)), source_(source), sourceIdentity_(source.identity()),
+          sourceSize_(source.sizeAtOpen()), sizeIsNominal_(source.sizeIsNominal()), run_(host, source.sizeAtOpen()),
           checksumPath_(rules.combinePath(request.destFolder, rules.fileName(request.source) + ChecksumExtension)),
           batchPath_(BatchScriptPath(request, rules)) {}
 
     RunResult execute() {
         if (chunkBytes_ <= 0)
-            throw Error("Invalid chunk size (\"" + std::to_string(request_.chunkKB) + "\").");
+            throw Error(messages::InvalidChunkSize(std::to_string(request_.chunkKB)));
         run_.startRange(sourceSize_, 1);
         const std::int64_t chunks = ChunksNeeded(sourceSize_, chunkBytes_);
         RefuseTooManyChunks(request_, chunks, host_.thousandsSeparator());
@@ -132,8 +134,7 @@ private:
 
     void refuseIfSource(const std::string& path) const {
         if (IdentityOf(path) == sourceIdentity_)
-            throw Error("\"" + path + "\" is the file to split, \"" + request_.source +
-                        "\", itself: the split would write over it.");
+            throw Error(messages::WouldWriteOverSource(path, request_.source));
     }
 
     // One run per series: a join reading the older series, or another split
@@ -168,7 +169,7 @@ private:
             checksums_ = std::make_unique<CopyChecksums>(MakeSha256(), MakeSha256());
             stream_.setObserver(checksums_.get());
         }
-        stream_.setInput(&source_);
+        stream_.setInput(source_);
         std::int64_t counter = 0;
         bool more = false;
         do {
@@ -182,9 +183,8 @@ private:
     }
 
     bool askForDisk(std::int64_t chunk) {
-        const auto answer =
-            host_.showMessage("Insert disk #" + std::to_string(chunk) + " to floppy drive then press OK.",
-                              "Information", MessageIcon::Information, MessageButtons::OkCancel);
+        const auto answer = host_.showMessage(messages::InsertDisk(chunk), messages::InformationCaption,
+                                              MessageIcon::Information, MessageButtons::OkCancel);
         return answer == MessageAnswer::Ok;
     }
 
@@ -282,14 +282,14 @@ private:
 
     RunResult cancel(std::int64_t counter) {
         removeWhatWasWritten();
-        run_.setStatus(Status::plain("Cancelled"));
-        host_.showMessage("Splitting process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
+        run_.setStatus(Status::plain(messages::CancelledStatus));
+        host_.showMessage(messages::SplitCancelled, messages::ErrorCaption, MessageIcon::Error, MessageButtons::Ok);
         return result(RunOutcome::Cancelled, counter);
     }
 
     RunResult complete(std::int64_t counter) {
         if (request_.createBatch) {
-            run_.setStatus(Status::plain("Creating batch file..."));
+            run_.setStatus(Status::plain(messages::CreatingBatchStatus));
             host_.repaintStatus();
             stageExtra(batchPath_, BatchScriptText(request_, fileList_, rules_));
         }
@@ -302,10 +302,9 @@ private:
         } else {
             putSeriesInPlace(counter);
         }
-        run_.setStatus(Status::plain("Done"));
-        host_.showMessage("Splitting process is completed.\rFile is splitted into " + std::to_string(counter) +
-                              " files.",
-                          "Information", MessageIcon::Information, MessageButtons::Ok);
+        run_.setStatus(Status::plain(messages::DoneStatus));
+        host_.showMessage(messages::SplitCompleted(counter), messages::InformationCaption, MessageIcon::Information,
+                          MessageButtons::Ok);
         return result(RunOutcome::Completed, counter);
     }
 
@@ -321,7 +320,7 @@ private:
     // A completed split has ended every chunk it created: the sums are those
     // of fileList_, in order.
     std::string checksumText() {
-        const std::vector<std::string> sums = checksums_->chunkSums(true);
+        const std::vector<std::string> sums = checksums_->chunkSums(ResultsToTake::AllAskedFor);
         std::string text;
         for (std::size_t i = 0; i < sums.size(); ++i)
             text += FormatChecksumLine({sums[i], rules_.fileName(fileList_[i])});
@@ -352,7 +351,7 @@ private:
     // A file of the older series that must go before the new one is named.
     void removeOwned(const std::string& path) const {
         if (FileExists(path) && !DeleteFile(path))
-            throw Error("File \"" + path + "\" of the older series cannot be removed. The split was not completed.");
+            throw Error(messages::OlderFileNotRemoved(path));
     }
 
     // Chunks numbered above the last one, in this run's style, belong to an
@@ -375,7 +374,7 @@ private:
     const PathRules& rules_;
     const std::int64_t chunkBytes_;
     const bool floppy_;
-    InputFile source_;
+    InputFile& source_;
     const FileIdentity sourceIdentity_;
     const std::int64_t sourceSize_;
     const bool sizeIsNominal_;
@@ -397,7 +396,8 @@ private:
 } // namespace
 
 RunResult SplitFile(const SplitRequest& request, EngineHost& host, const PathRules& rules) {
-    return SplitRun(request, host, rules).execute();
+    InputFile source = OpenRunInput(request.source);
+    return SplitRun(request, host, rules, source).execute();
 }
 
 } // namespace tolvar
