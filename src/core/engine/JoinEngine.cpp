@@ -8,11 +8,11 @@
 #include "engine/JoinOutput.h"
 #include "files/FileIO.h"
 #include "files/RunLocks.h"
+#include "files/StagedFile.h"
 #include "formats/ChecksumFile.h"
 #include "rules/ChunkNames.h"
 #include "text/Messages.h"
 #include "text/TextRules.h"
-#include "files/StagedFile.h"
 
 #include <limits>
 #include <memory>

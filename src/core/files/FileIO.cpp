@@ -4,8 +4,8 @@
 #include "files/FileIONative.h"
 #include "files/SystemText.h"
 
-#include <utility>
 #include <filesystem>
+#include <utility>
 
 namespace tolvar {
 

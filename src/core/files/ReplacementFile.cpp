@@ -2,8 +2,8 @@
 #include "files/ReplacementFile.h"
 
 #include "files/FileIONative.h"
-#include "rules/PathRules.h"
 #include "files/ReplacementFileNames.h"
+#include "rules/PathRules.h"
 
 #include <random>
 

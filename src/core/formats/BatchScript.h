@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/PathRules.h"
 #include "engine/SplitEngine.h"
+#include "rules/PathRules.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "text/AppInfo.h"
 #include "CaseNames.h"
 #include "Error.h"
-#include "formats/IniFile.h"
 #include "Privileges.h"
 #include "ScopedEnv.h"
-#include "formats/Settings.h"
-#include "files/SystemText.h"
 #include "TestSupport.h"
+#include "files/SystemText.h"
+#include "formats/IniFile.h"
+#include "formats/Settings.h"
+#include "text/AppInfo.h"
 
 #include <gtest/gtest.h>
 
