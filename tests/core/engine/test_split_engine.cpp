@@ -146,7 +146,7 @@ TEST(SplitFile, FloppyPromptsBeforeEveryChunkAndCancelAtDiskThree) {
 
     EXPECT_EQ(result.outcome, RunOutcome::Cancelled);
     ASSERT_EQ(host.messages.size(), 4u);
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(host.messages[k].text, "Insert disk #" + std::to_string(k + 1) + " to floppy drive then press OK.");
         EXPECT_EQ(host.messages[k].caption, "Information");
         EXPECT_EQ(host.messages[k].buttons, MessageButtons::OkCancel);
