@@ -1,21 +1,23 @@
 #include "Commands.h"
 
-#include "engine/Analysis.h"
-#include "text/AppInfo.h"
 #include "CancelSignal.h"
-#include "formats/ChecksumFile.h"
 #include "Error.h"
 #include "ExitStatus.h"
-#include "files/FileIO.h"
-#include "engine/JoinEngine.h"
-#include "rules/PathRules.h"
-#include "engine/SplitEngine.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
+#include "engine/Analysis.h"
+#include "engine/JoinEngine.h"
+#include "engine/SplitEngine.h"
+#include "files/FileIO.h"
+#include "formats/ChecksumFile.h"
+#include "rules/ChunkNames.h"
+#include "rules/PathRules.h"
+#include "text/AppInfo.h"
 #include "text/TextRules.h"
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 namespace tolvar::cli {
@@ -117,6 +119,8 @@ int Join(const Invocation& invocation) {
     host.clearProgress();
     for (const std::string& warning : result.warnings)
         ReportWarning(warning);
+    for (const std::string& chunk : result.undeletedChunks)
+        ReportWarning("Chunk file \"" + chunk + "\" could not be deleted.");
     if (!result.checksumFile.empty())
         WriteText(stdout, EscapeControlCharacters(CheckedText(result)) + "\n");
     return ExitStatusOf(result.outcome);
@@ -149,16 +153,41 @@ int AnalyzeSplitCommand(const Invocation& invocation) {
 }
 
 int AnalyzeJoinCommand(const Invocation& invocation) {
+    if (!RequireFile(invocation, AbsolutePath(invocation.path))) {
+        return ExitFailure;
+    }
     const JoinCensus census = CensusJoin(invocation.path);
     WriteText(stdout, "Chunk count: " + census.chunkCountText() + "\n");
     WriteText(stdout, "File size: " + census.fileSizeText(ThousandsSeparator()) + "\n");
     WriteText(stdout, EscapeControlCharacters(census.checksumText()) + "\n");
+    for (const std::string& note : census.checksumNotes)
+        WriteText(stdout, EscapeControlCharacters("Checksum file " + note) + "\n");
     for (const std::string& warning : census.warnings)
         ReportWarning(warning);
     return ExitSuccess;
 }
 
+// Windows opens a device for a name such as CON or NUL.txt in any folder, so
+// that the run would read the keyboard or write nowhere; the name is refused
+// before anything is done with it.
+bool RefuseDeviceName(const std::string& path) {
+    const auto device = ReservedDeviceName(PathRules::native(), path);
+    if (device)
+        ReportError("\"" + *device + "\" in \"" + path +
+                    "\" is the name of a device on Windows, not of a file or folder; choose another name.");
+    return device.has_value();
+}
+
+bool RefuseDeviceNames(const Invocation& invocation) {
+    if (RefuseDeviceName(invocation.path) || RefuseDeviceName(invocation.destFolder))
+        return true;
+    return invocation.command == Command::Join &&
+           RefuseDeviceName(JoinedFileName(PathRules::native(), invocation.path));
+}
+
 int Dispatch(const Invocation& invocation) {
+    if (RefuseDeviceNames(invocation))
+        return ExitFailure;
     switch (invocation.command) {
     case Command::Split: return Split(invocation);
     case Command::Join: return Join(invocation);
@@ -183,6 +212,10 @@ int RunCommand(const Invocation& invocation) {
         return Dispatch(invocation);
     } catch (const Error& error) {
         WriteText(stderr, "tolvar-split: " + error.describe() + "\n");
+    } catch (const std::bad_alloc&) {
+        // A huge file read whole, a name past any length: the user learns
+        // which run failed and why, not the library's name for it.
+        ReportError(FormatWithText("Not enough memory to go on with \"%s\".", invocation.path));
     } catch (const std::exception& error) {
         ReportError(error.what());
     }

@@ -4,11 +4,13 @@
 #include "Terminal.h"
 
 #include <cstdio>
+#include <new>
 #include <sstream>
 #include <variant>
 
-int main(int argc, char** argv) {
-    tolvar::cli::IgnoreWriteSignals();
+namespace {
+
+int Run(int argc, char** argv) {
     // Help and usage errors are gathered first, so that they reach a console
     // the same way as every other text.
     std::ostringstream out;
@@ -20,4 +22,16 @@ int main(int argc, char** argv) {
         return *status;
     }
     return tolvar::cli::FinishOutput(tolvar::cli::RunCommand(std::get<tolvar::cli::Invocation>(parsed)));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    tolvar::cli::IgnoreWriteSignals();
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tolvar-split: Not enough memory to go on.\n", stderr);
+        return 1;
+    }
 }

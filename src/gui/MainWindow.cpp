@@ -1,27 +1,27 @@
 #include "MainWindow.h"
 
 #include "ActionButton.h"
-#include "engine/Analysis.h"
-#include "text/AppInfo.h"
 #include "ChunkSizeBox.h"
 #include "DesignLayout.h"
 #include "Error.h"
-#include "files/FileIO.h"
 #include "JoinAnalysisDialog.h"
-#include "engine/JoinEngine.h"
 #include "JoinPage.h"
 #include "LocaleText.h"
 #include "NamedWidget.h"
-#include "rules/PathRules.h"
 #include "ProgressDialog.h"
 #include "RunFrame.h"
 #include "SplitAnalysisDialog.h"
-#include "engine/SplitEngine.h"
 #include "SplitPage.h"
 #include "TabIcons.h"
-#include "text/TextRules.h"
 #include "UserDialogs.h"
 #include "WindowPlacement.h"
+#include "engine/Analysis.h"
+#include "engine/JoinEngine.h"
+#include "engine/SplitEngine.h"
+#include "files/FileIO.h"
+#include "rules/PathRules.h"
+#include "text/AppInfo.h"
+#include "text/TextRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +37,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace tolvar::gui {
@@ -61,8 +62,10 @@ constexpr int PageLeftMargin = 12;
 constexpr int PageMargin = 8;
 constexpr int PageFrame = 4;
 
+// A name's control characters are shown escaped, so that a CR in it cannot
+// pass for the line break of the message, nor a NUL end it.
 QString Quoted(const char* pattern, const std::string& text) {
-    return FromCore(FormatWithText(pattern, text));
+    return FromCore(FormatWithText(pattern, EscapeControlCharacters(text)));
 }
 
 // The name of a dropped file; empty for anything but a local file. The URL
@@ -432,11 +435,14 @@ void MainWindow::showAbout() {
 }
 
 // While the program is being ended, nobody may be there to answer a box.
+// Memory that ran out is said so, not by the library's name for it.
 void MainWindow::showError(const std::exception& error) {
+    const std::string text = dynamic_cast<const std::bad_alloc*>(&error) ? std::string("Not enough memory to go on.")
+                                                                         : std::string(error.what());
     if (ending_)
-        qWarning("TolvarSplit: %s", error.what());
+        qWarning("TolvarSplit: %s", text.c_str());
     else
-        dialogs_.showMessage(this, {FromCore(error.what()), QStringLiteral("Error"), MessageIcon::Error});
+        dialogs_.showMessage(this, {FromCore(text), QStringLiteral("Error"), MessageIcon::Error});
 }
 
 void MainWindow::endSession() {

@@ -1,10 +1,10 @@
 #include "engine/Analysis.h"
 
+#include "Error.h"
+#include "engine/ChunkSeriesWalk.h"
+#include "files/FileIO.h"
 #include "formats/ChecksumFile.h"
 #include "rules/ChunkNames.h"
-#include "engine/ChunkSeriesWalk.h"
-#include "Error.h"
-#include "files/FileIO.h"
 #include "text/TextRules.h"
 
 #include <string>
@@ -54,7 +54,7 @@ void FindChecksumFile(const ChunkSeries& series, const std::string& firstChunk, 
             census.checksumFile = checks->path;
             census.checksumKind = "SHA-256";
             census.checksumChunks = static_cast<std::int64_t>(checks->chunks.size());
-        } else if (const auto crc = ReadCrcRecord(series, joinedName, rules)) {
+        } else if (const auto crc = ReadCrcRecord(series, joinedName, rules, &census.checksumNotes)) {
             census.checksumFile = crc->path;
             census.checksumKind = "CRC-32";
         }

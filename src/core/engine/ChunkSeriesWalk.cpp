@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "files/FileIO.h"
+#include "text/TextRules.h"
 
 namespace tolvar {
 
@@ -37,9 +38,10 @@ void ChunkSeriesWalk::throwMissing(const std::string& chunkPath) const {
 
 bool ChunkSeriesWalk::askForDisk(EngineHost& host, const std::string& chunkPath) const {
     const std::string drive(1, UpperAscii(chunkPath.empty() ? ' ' : chunkPath.front()));
-    const auto answer = host.showMessage("Insert next floppy disk containing \"" + rules_.fileName(chunkPath) +
-                                             "\" into drive " + drive + ".",
-                                         "Next File", MessageIcon::Information, MessageButtons::OkCancel);
+    const auto answer =
+        host.showMessage("Insert next floppy disk containing \"" + EscapeControlCharacters(rules_.fileName(chunkPath)) +
+                             "\" into drive " + drive + ".",
+                         "Next File", MessageIcon::Information, MessageButtons::OkCancel);
     return answer == MessageAnswer::Ok;
 }
 

@@ -1,15 +1,16 @@
 #include "engine/JoinEngine.h"
 
-#include "formats/ChecksumFile.h"
-#include "rules/ChunkNames.h"
-#include "engine/ChunkSeriesWalk.h"
+#include "Error.h"
 #include "copy/CopyChecksums.h"
 #include "copy/CopyStream.h"
+#include "engine/ChunkSeriesWalk.h"
 #include "engine/EngineRun.h"
-#include "Error.h"
-#include "files/FileIO.h"
 #include "engine/JoinOutput.h"
+#include "files/FileIO.h"
+#include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
+#include "formats/ChecksumFile.h"
+#include "rules/ChunkNames.h"
 #include "text/TextRules.h"
 
 #include <limits>
@@ -60,6 +61,7 @@ public:
             ForceDirectories(request_.destFolder); // a failure shows when the output is created
         if (!floppy_)
             outputLock_ = LockForReading(outputPath_);
+        RemoveLeftoverTemporaries(rules_.folderPart(outputPath_));
         JoinOutput output(outputPath_);
         stream_.setOutput(&output.file());
         if (checksums_)
@@ -181,7 +183,7 @@ private:
             return cancelled();
         if (count_ == 0) {
             report("Aborted",
-                   "Chunk file \"" + series_.nameOf(rules_, series_.firstNumber) +
+                   "Chunk file \"" + EscapeControlCharacters(series_.nameOf(rules_, series_.firstNumber)) +
                        "\" not found. Joining process is aborted.",
                    MessageIcon::Error);
             return result(RunOutcome::NotFound);
@@ -217,14 +219,17 @@ private:
         output.putInPlace(request_.deleteChunks);
         if (request_.deleteChunks) {
             for (const auto& chunk : joined_)
-                DeleteFile(chunk.path); // a chunk that cannot be deleted is skipped
+                if (!DeleteFile(chunk.path)) // skipped without a message; the result names it
+                    undeleted_.push_back(chunk.path);
         }
         return true;
     }
 
     std::string completionText() const {
-        std::string text = "Joining files is IsCompletedd.\rFile \"" + rules_.fileName(outputPath_) +
-                           "\" is rejoined from " + std::to_string(count_) + " files in size " +
+        // The CR is the message's line break; one in the name is shown escaped.
+        std::string text = "Joining files is IsCompletedd.\rFile \"" +
+                           EscapeControlCharacters(rules_.fileName(outputPath_)) + "\" is rejoined from " +
+                           std::to_string(count_) + " files in size " +
                            FormatKB(run_.runBytes(), host_.thousandsSeparator()) + " KB.";
         if (checks_)
             text += "\rChecksums verified (SHA-256).";
@@ -253,6 +258,7 @@ private:
         }
         if (!checks_)
             result.warnings = ShortChunkWarnings(joined_);
+        result.undeletedChunks = undeleted_;
         return result;
     }
 
@@ -272,6 +278,7 @@ private:
     FileLock outputLock_;
     std::int64_t count_ = 0;         // chunks found so far, the one being copied included
     std::vector<FoundChunk> joined_; // chunks copied without a cancel, in order
+    std::vector<std::string> undeleted_;
     std::int64_t chunksVerified_ = 0;
     bool wholeVerified_ = false;
     bool seriesBroken_ = false;
@@ -280,7 +287,13 @@ private:
 } // namespace
 
 RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules) {
-    return JoinRun(request, host, rules).execute();
+    // The joined file takes the first chunk's name as the folder spells it,
+    // whatever case it was typed in. (A floppy disk is not asked before the
+    // user has had the prompt to insert it.)
+    JoinRequest asListed = request;
+    if (!IsJoinFloppy(request.firstChunk))
+        asListed.firstChunk = NameOnDisk(request.firstChunk);
+    return JoinRun(asListed, host, rules).execute();
 }
 
 } // namespace tolvar

@@ -45,10 +45,11 @@ std::string EscapeForEcho(const std::string& name) {
 }
 
 // The command prompt reads the script in its own code page; a name that code
-// page cannot hold would name another file, or none.
-void RefuseUnwritable(const std::string& name) {
+// page cannot hold would name another file, or none. `refused` says what did
+// not happen: the split, when it is checked before the first chunk.
+void RefuseUnwritable(const std::string& name, const char* refused = "The batch file was not created") {
     if (!Quotable(name) || !ToBatchCodePage(name))
-        throw Error("The batch file was not created: the file name \"" + name +
+        throw Error(std::string(refused) + ": the file name \"" + name +
                     "\" cannot be written safely into a batch file.");
 }
 
@@ -102,7 +103,8 @@ std::vector<std::string> ScriptLines(const SplitRequest& request, const std::vec
 } // namespace
 
 void CheckBatchScriptNames(const SplitRequest& request, const PathRules& rules) {
-    RefuseUnwritable(rules.fileName(request.source)); // every chunk name is this one and a number
+    // every chunk name is this one and a number
+    RefuseUnwritable(rules.fileName(request.source), "The split was not started");
 }
 
 std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std::vector<std::string>& fileList,

@@ -1,10 +1,10 @@
 #include "formats/Settings.h"
 
-#include "text/AppInfo.h"
 #include "Error.h"
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/SystemText.h"
+#include "text/AppInfo.h"
 #include "text/TextRules.h"
 
 #include <algorithm>
@@ -70,10 +70,16 @@ std::string LastSection(const std::string& appTitle) {
     return StripLastWord(appTitle) + " Last";
 }
 
+// Throws a plain tolvar::Error (no file operation) for a file too large to
+// be a settings file, a file failure when it cannot be read.
 IniFile ReadSettingsFile(const std::string& path) {
     if (!FileExists(path))
         return {};
-    return IniFile::parse(ReadWholeFile(path));
+    const auto text = ReadFileUpTo(path, MaxSettingsFileBytes);
+    if (!text)
+        throw Error("The settings file \"" + path + "\" was not read: it is larger than " +
+                    GroupDigits(MaxSettingsFileBytes, ",") + " bytes, more than any settings file needs.");
+    return IniFile::parse(*text);
 }
 
 void WriteSettingsFile(const std::string& path, const IniFile& ini) {
@@ -88,8 +94,11 @@ Settings LoadSettings(const std::string& path, const std::string& appTitle, cons
     IniFile ini;
     try {
         ini = ReadSettingsFile(path);
-    } catch (const Error&) {
-        // An unreadable file gives every value its default, as a missing one.
+    } catch (const Error& error) {
+        // An unreadable file gives every value its default, as a missing one;
+        // one too large to read is named, as the user would not know why.
+        if (error.operation() == FileOperation::None)
+            throw;
     }
     const std::string window = WindowSection(appTitle);
     const std::string last = LastSection(appTitle);

@@ -2,16 +2,16 @@
 // inputs that change while a run reads them, and broken settings files. The
 // engines must report a clear error or reach a consistent result, and keep
 // every file the user had.
-#include "formats/BatchScript.h"
 #include "CaseNames.h"
 #include "Error.h"
-#include "formats/IniFile.h"
-#include "engine/JoinEngine.h"
 #include "ScratchMount.h"
-#include "formats/Settings.h"
+#include "TestSupport.h"
+#include "engine/JoinEngine.h"
 #include "engine/SplitEngine.h"
 #include "files/SystemText.h"
-#include "TestSupport.h"
+#include "formats/BatchScript.h"
+#include "formats/IniFile.h"
+#include "formats/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -309,7 +309,7 @@ TEST_P(OddNamesRoundTrip, SplitAndJoinUnchanged) {
         EXPECT_TRUE(fs::exists(FsPath(script)));
     } else {
         ASSERT_TRUE(error);
-        EXPECT_TRUE(StartsWith(*error, "The batch file was not created")) << *error;
+        EXPECT_TRUE(StartsWith(*error, "The split was not started")) << *error;
         EXPECT_FALSE(fs::exists(FsPath(folder))) << "nothing is made, not even the folder";
         return;
     }
