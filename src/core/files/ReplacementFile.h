@@ -77,7 +77,7 @@ private:
     void copyIntoPlace(bool durable);              // throws
 
     std::string destination_;
-    std::string temporaryName_; // empty while the content has no name
+    std::string temporaryName_;  // empty while the content has no name
     bool deleteOnClose_ = false; // the system deletes the temporary file when it closes
     OutputFile file_;
     bool done_ = false;

@@ -1,14 +1,14 @@
 // A series that proves itself: the split's checksum file, the join's checks
 // against it (and against a commander-style .crc file), and verify.
 #include "CaseNames.h"
-#include "formats/ChecksumFile.h"
-#include "copy/Digest.h"
 #include "Error.h"
-#include "engine/JoinEngine.h"
+#include "TestSupport.h"
+#include "copy/Digest.h"
 #include "copy/ParallelDigests.h"
+#include "engine/JoinEngine.h"
 #include "engine/SplitEngine.h"
 #include "files/SystemText.h"
-#include "TestSupport.h"
+#include "formats/ChecksumFile.h"
 
 #include <gtest/gtest.h>
 
