@@ -2,10 +2,12 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "Terminal.h"
+#include "text/Messages.h"
 
 #include <cstdio>
 #include <new>
 #include <sstream>
+#include <string>
 #include <variant>
 
 namespace {
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("tolvar-split: Not enough memory to go on.\n", stderr);
+        std::fputs((std::string(tolvar::messages::ProgramPrefix) + tolvar::messages::OutOfMemory + "\n").c_str(), stderr);
         return 1;
     }
 }

@@ -4,6 +4,7 @@
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/SystemText.h"
+#include "text/Messages.h"
 
 namespace tolvar {
 
@@ -45,12 +46,11 @@ std::string EscapeForEcho(const std::string& name) {
 }
 
 // The command prompt reads the script in its own code page; a name that code
-// page cannot hold would name another file, or none. `refused` says what did
-// not happen: the split, when it is checked before the first chunk.
-void RefuseUnwritable(const std::string& name, const char* refused = "The batch file was not created") {
+// page cannot hold would name another file, or none. Checked before the
+// first chunk, the refusal says that the split was not started.
+void RefuseUnwritable(const std::string& name, bool beforeTheSplit = false) {
     if (!Quotable(name) || !ToBatchCodePage(name))
-        throw Error(std::string(refused) + ": the file name \"" + name +
-                    "\" cannot be written safely into a batch file.");
+        throw Error(beforeTheSplit ? messages::SplitNotStartedBatchNameUnsafe(name) : messages::BatchNameUnsafe(name));
 }
 
 // Where a COPY fails, the script jumps here, says so and ends with an error
@@ -104,7 +104,7 @@ std::vector<std::string> ScriptLines(const SplitRequest& request, const std::vec
 
 void CheckBatchScriptNames(const SplitRequest& request, const PathRules& rules) {
     // every chunk name is this one and a number
-    RefuseUnwritable(rules.fileName(request.source), "The split was not started");
+    RefuseUnwritable(rules.fileName(request.source), true);
 }
 
 std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std::vector<std::string>& fileList,

@@ -4,6 +4,7 @@
 #include "copy/Digest.h"
 #include "files/FileIO.h"
 #include "files/SystemText.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <cctype>
@@ -87,7 +88,7 @@ std::vector<std::string_view> LinesOf(std::string_view text) {
 }
 
 [[noreturn]] void ThrowUnreadable(const std::string& path, const std::string& why) {
-    throw Error("The checksum file \"" + path + "\" cannot be used: " + why);
+    throw Error(messages::ChecksumFileUnusable(path, why));
 }
 
 std::string FolderOf(const ChunkSeries& series, const PathRules& rules) {
@@ -130,8 +131,7 @@ std::optional<SeriesChecksums> ReadSeriesChecksums(const ChunkSeries& series, co
         return std::nullopt;
     const auto text = ReadFileUpTo(checks.path, MaxChecksumFileBytes);
     if (!text)
-        ThrowUnreadable(checks.path, "it is larger than the " + GroupDigits(MaxChecksumFileBytes, ",") +
-                                         " bytes that the checksums of 65,535 chunks can take.");
+        ThrowUnreadable(checks.path, messages::ChecksumFileTooLarge(GroupDigits(MaxChecksumFileBytes, ",")));
     std::size_t number = 0;
     for (const std::string_view raw : LinesOf(WithoutByteOrderMark(*text))) {
         ++number;
@@ -139,7 +139,7 @@ std::optional<SeriesChecksums> ReadSeriesChecksums(const ChunkSeries& series, co
             continue;
         const auto line = ParseChecksumLine(raw);
         if (!line)
-            ThrowUnreadable(checks.path, "line " + std::to_string(number) + " is not a SHA-256 checksum line.");
+            ThrowUnreadable(checks.path, messages::NotAChecksumLine(number));
         if (SameNameOnDisk(line->name, joinedName) && !checks.whole) {
             checks.whole = line->hex;
             continue;
@@ -147,13 +147,12 @@ std::optional<SeriesChecksums> ReadSeriesChecksums(const ChunkSeries& series, co
         const std::int64_t chunkNumber = series.firstNumber + static_cast<std::int64_t>(checks.chunks.size());
         const std::string chunk = series.nameOf(rules, chunkNumber);
         if (!SameNameOnDisk(line->name, rules.fileName(chunk)))
-            ThrowUnreadable(checks.path, "it lists \"" + line->name + "\" where chunk \"" + rules.fileName(chunk) +
-                                             "\" of this series should come.");
+            ThrowUnreadable(checks.path, messages::ListsWrongChunk(line->name, rules.fileName(chunk)));
         checks.chunks.push_back(chunk);
         checks.hashes.push_back(line->hex);
     }
     if (checks.chunks.empty() && !checks.whole)
-        ThrowUnreadable(checks.path, "it lists no file.");
+        ThrowUnreadable(checks.path, messages::ListsNoFile);
     return checks;
 }
 
@@ -175,7 +174,7 @@ std::optional<CrcRecord> ParseCrcRecord(const std::string& path, std::string& wh
     std::string name, utf8Name;
     const auto text = ReadFileUpTo(path, MaxCrcFileBytes);
     if (!text) {
-        why = "it is too large to be a .crc file of a file manager";
+        why = messages::CrcTooLarge;
         return std::nullopt;
     }
     for (const std::string_view line : LinesOf(WithoutByteOrderMark(*text))) {
@@ -194,7 +193,7 @@ std::optional<CrcRecord> ParseCrcRecord(const std::string& path, std::string& wh
             utf8Name = value;
     }
     if (!size || !crc) {
-        why = "it gives no size and CRC-32 that can be read";
+        why = messages::NoReadableCrc;
         return std::nullopt;
     }
     record.size = *size;
@@ -237,14 +236,14 @@ std::optional<CrcRecord> ReadCrcRecord(const ChunkSeries& series, const std::str
                 for (const std::string& name : recorded)
                     if (NamesJoinedFile(name, joinedName, rules))
                         return record;
-                why = record->originalName.empty() ? "it names no file"
-                                                   : "it was made for \"" + record->originalName + "\"";
+                why = record->originalName.empty() ? std::string(messages::CrcNamesNoFile)
+                                                   : messages::CrcMadeFor(record->originalName);
             }
         } catch (const Error& error) {
-            why = error.describe();
+            why = error.describe() + ".";
         }
         if (passedOver)
-            passedOver->push_back("\"" + path + "\" passed over: " + why + ".");
+            passedOver->push_back(messages::CrcPassedOver(path, why));
     }
     return std::nullopt;
 }
@@ -267,20 +266,19 @@ SeriesCheck VerifySeries(const std::string& firstChunk, const PathRules& rules) 
     const std::string joinedName = JoinedFileName(rules, firstChunk);
     const auto checks = ReadSeriesChecksums(series, joinedName, rules);
     if (!checks)
-        throw Error("There is no checksum file \"" + ChecksumPathOf(series, joinedName, rules) +
-                    "\" beside the chunks.");
+        throw Error(messages::NoChecksumFile(ChecksumPathOf(series, joinedName, rules)));
     SeriesCheck result;
     result.checksumFile = checks->path;
     for (std::size_t i = 0; i < checks->chunks.size(); ++i) {
         const std::string& chunk = checks->chunks[i];
         ++result.chunksChecked;
         if (!FileExists(chunk)) {
-            result.problems.push_back("Chunk file \"" + chunk + "\" is missing.");
+            result.problems.push_back(messages::ChunkMissing(chunk));
             continue;
         }
         try {
             if (Sha256Of(chunk) != checks->hashes[i])
-                result.problems.push_back("Chunk file \"" + chunk + "\" does not match its checksum.");
+                result.problems.push_back(messages::ChunkDoesNotMatchItsChecksum(chunk));
         } catch (const Error& error) {
             result.problems.push_back(error.describe());
         }
