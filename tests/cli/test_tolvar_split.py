@@ -310,7 +310,7 @@ class ExitStatusTests(Workspace):
         for args, device, path in [
             (["split", "data.bin", "-d", "CON"], "CON", "CON"),
             (["split", "data.bin", "-d", "out\\nul.txt"], "nul.txt", "out\\nul.txt"),
-            (["join", "aux.txt.001"], "aux.txt", "aux.txt"),
+            (["join", "aux.txt.001"], "aux.txt.001", "aux.txt.001"),
             (["analyze", "Com1"], "Com1", "Com1"),
         ]:
             with self.subTest(args=args):

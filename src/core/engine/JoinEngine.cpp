@@ -9,11 +9,11 @@
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
+#include "files/StagedFile.h"
 #include "formats/ChecksumFile.h"
 #include "rules/ChunkNames.h"
 #include "text/Messages.h"
 #include "text/TextRules.h"
-#include "files/StagedFile.h"
 
 #include <limits>
 #include <memory>
@@ -272,8 +272,10 @@ private:
         outputLock_ = FileLock(); // Windows replaces no file that is held open, even by us
         output.putInPlace(request_.deleteChunks);
         if (request_.deleteChunks) {
+            // Skipped without a message; the result names it. Wine reports a
+            // delete on a read-only disk as done: the file must be gone too.
             for (const auto& chunk : joined_)
-                if (!DeleteFile(chunk.path)) // skipped without a message; the result names it
+                if (!DeleteFile(chunk.path) || FileExists(chunk.path))
                     undeleted_.push_back(chunk.path);
         }
         return true;
