@@ -1,8 +1,8 @@
 #include "JoinAnalysisDialog.h"
 
-#include "engine/Analysis.h"
 #include "AnalysisDialogLook.h"
 #include "LocaleText.h"
+#include "engine/Analysis.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "DesignLayout.h"
 #include "NamedWidget.h"
-#include "rules/PathRules.h"
 #include "formats/Settings.h"
+#include "rules/PathRules.h"
 
 #include <QCheckBox>
 

@@ -2,8 +2,8 @@
 #include "CommandLineFile.h"
 #include "MainWindow.h"
 #include "ScreenDialogs.h"
-#include "formats/Settings.h"
 #include "TerminationSignals.h"
+#include "formats/Settings.h"
 #include "text/TextRules.h"
 
 #include <QApplication>

@@ -13,9 +13,11 @@ import hashlib
 import os
 import re
 import resource
+import shutil
 import signal
 import stat
 import subprocess
+import tempfile
 import time
 import unittest
 import zlib
@@ -55,6 +57,25 @@ def become_nobody():
     os.setgroups([])
     os.setgid(NOBODY)
     os.setuid(NOBODY)
+
+
+def program_for_nobody(test):
+    """A copy of the program that user nobody can start from test.dir: the build folder may lie
+    where only root may enter (a clone under /root, mode 0700). Skips the test, saying why, when
+    nobody cannot reach the copy or test.dir."""
+    folder = Path(tempfile.mkdtemp(prefix="tolvar-nobody-"))
+    test.addCleanup(shutil.rmtree, folder, True)
+    folder.chmod(0o755)
+    program = folder / Path(cli_support.BINARY).name
+    shutil.copy2(cli_support.BINARY, program)
+    program.chmod(0o755)
+    try:
+        subprocess.run(
+            [program, "--version"], cwd=test.dir, preexec_fn=become_nobody, check=True, capture_output=True
+        )
+    except (OSError, subprocess.CalledProcessError) as error:
+        test.skipTest(f"user nobody cannot run {program} in {test.dir}: {error}")
+    return program
 
 
 def process_state(process):
@@ -503,6 +524,7 @@ class OutputRightsTests(TrustWorkspace):
     def test_a_read_only_output_is_refused_for_a_user_who_may_not_write_it(self):
         source, first = self.series()
         os.chmod(self.dir, 0o755)  # "nobody" reads the chunks
+        program = program_for_nobody(self) if os.geteuid() == 0 else None
         for mode in (0o644, 0o444):
             with self.subTest(mode=oct(mode)):
                 output = self.make_file(f"out{mode:o}/x.bin", b"old")
@@ -511,7 +533,7 @@ class OutputRightsTests(TrustWorkspace):
                 if os.geteuid() == 0:
                     for path in (output.parent, output):
                         os.chown(path, NOBODY, NOBODY)
-                    options["preexec_fn"] = become_nobody
+                    options = {"preexec_fn": become_nobody, "program": program}
                 before = self.state(output.parent)
                 result = self.run_cli("join", first, "-d", output.parent, **options)
                 if mode == 0o644:  # the same user may replace a file he may write

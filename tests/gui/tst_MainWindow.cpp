@@ -1,7 +1,6 @@
 // The main window as the user meets it: its controls, layout, enabling,
 // chunk sizes, browse buttons, drops, the command line, accessibility,
 // About, snapping and icons.
-#include "text/AppInfo.h"
 #include "ApplicationLook.h"
 #include "CommandLineFile.h"
 #include "GuiTestSupport.h"
@@ -12,6 +11,7 @@
 #include "ScreenDialogs.h"
 #include "ScreenSnap.h"
 #include "TabIcons.h"
+#include "text/AppInfo.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -115,7 +115,8 @@ private slots:
     }
 
     void windowIsTheFixedSizeToolWindow() {
-        QCOMPARE(window().windowTitle(), QStringLiteral("Tolvar Split 1.4"));
+        QCOMPARE(window().windowTitle(),
+                 QString::fromLatin1(AppName) + QLatin1Char(' ') + QString::fromLatin1(AppVersion));
         QCOMPARE(window().windowTitle(), QString::fromLatin1(AppCaption));
         QCOMPARE(window().minimumSize(), window().maximumSize());
         QVERIFY(!(window().windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -722,8 +723,8 @@ private slots:
         QCOMPARE(box.caption, QStringLiteral("About"));
         QCOMPARE(box.icon, MessageIcon::Information);
         QCOMPARE(box.buttons, MessageButtons::Ok);
-        QCOMPARE(box.text, FromCore(AboutText("Tolvar Split 1.4", AboutDescription, 2001, 2003)));
-        QVERIFY(box.text.startsWith(QStringLiteral("Tolvar Split 1.4\r\rSplit and join large file")));
+        QCOMPARE(box.text, FromCore(AboutText(AppCaption, AboutDescription, 2001, 2003)));
+        QVERIFY(box.text.startsWith(QString::fromLatin1(AppCaption) + QStringLiteral("\r\rSplit and join large file")));
         QVERIFY(box.text.contains(QStringLiteral("2001-2003")));
         QCOMPARE(WithLineBreaks(box.text).count(QLatin1Char('\r')), 0);
     }

@@ -1,7 +1,6 @@
 // Run and Analyze end to end on real files: every question answered both
 // ways, floppy prompts, Cancel in mid-run, and errors shown after clean-up.
 #include "ApplicationLook.h"
-#include "files/FileIO.h"
 #include "GuiTestSupport.h"
 #include "JoinAnalysisDialog.h"
 #include "LocaleText.h"
@@ -10,6 +9,7 @@
 #include "ProgressHook.h"
 #include "RecordingDialogs.h"
 #include "SplitAnalysisDialog.h"
+#include "files/FileIO.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/ChunkNames.h"
 #include "engine/EngineRun.h"
+#include "rules/ChunkNames.h"
 #include "rules/PathRules.h"
 
 #include <cstdint>

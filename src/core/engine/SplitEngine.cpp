@@ -3,23 +3,23 @@
 #include "Error.h"
 #include "copy/CopyChecksums.h"
 #include "copy/CopyStream.h"
+#include "engine/ChunkSeriesWalk.h"
 #include "engine/EngineRun.h"
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
+#include "files/StagedFile.h"
 #include "formats/BatchScript.h"
 #include "formats/ChecksumFile.h"
 #include "rules/ChunkNames.h"
 #include "rules/Limits.h"
 #include "text/Messages.h"
 #include "text/TextRules.h"
-#include "engine/ChunkSeriesWalk.h"
-#include "files/StagedFile.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
-#include <limits>
 
 namespace tolvar {
 

@@ -5,8 +5,8 @@
 #include "files/SystemText.h"
 
 #include <algorithm>
-#include <utility>
 #include <filesystem>
+#include <utility>
 
 namespace tolvar {
 

@@ -4,8 +4,8 @@
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/SystemText.h"
-#include "text/Messages.h"
 #include "text/AppInfo.h"
+#include "text/Messages.h"
 
 namespace tolvar {
 
@@ -15,9 +15,11 @@ namespace {
 // character (a line break above all) would start a new command: such a name
 // cannot be written into a script safely.
 bool Quotable(const std::string& name) {
-    for (unsigned char c : name)
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c < 0x20 || c == 0x7F)
             return false;
+    }
     return true;
 }
 

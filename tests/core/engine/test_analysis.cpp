@@ -1,7 +1,7 @@
-#include "engine/Analysis.h"
 #include "CaseNames.h"
 #include "Error.h"
 #include "TestSupport.h"
+#include "engine/Analysis.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "formats/BatchScript.h"
 #include "formats/IniFile.h"
 #include "formats/Settings.h"
+#include "text/AppInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -477,7 +478,7 @@ TEST(Faults, DestinationFolderRemovedMidRun) {
 
 namespace {
 
-const std::string Title = "Tolvar Split 1.4";
+const std::string Title = AppCaption;
 
 // Settings as the window shows them before anything is loaded.
 Settings Design() {

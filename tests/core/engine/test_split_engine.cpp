@@ -1,9 +1,9 @@
-#include "formats/BatchScript.h"
 #include "CaseNames.h"
 #include "Error.h"
+#include "TestSupport.h"
 #include "engine/JoinEngine.h"
 #include "engine/SplitEngine.h"
-#include "TestSupport.h"
+#include "formats/BatchScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/EngineHost.h"
 #include "Error.h"
-#include "engine/SplitEngine.h"
 #include "TestFiles.h"
+#include "engine/EngineHost.h"
+#include "engine/SplitEngine.h"
 
 #include <cstdint>
 #include <functional>
