@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs((std::string(tolvar::messages::ProgramPrefix) + tolvar::messages::OutOfMemory + "\n").c_str(), stderr);
+        std::fputs((std::string(tolvar::messages::ProgramPrefix) + tolvar::messages::OutOfMemory + "\n").c_str(),
+                   stderr);
         return 1;
     }
 }

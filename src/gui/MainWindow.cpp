@@ -432,8 +432,8 @@ void MainWindow::showAbout() {
 // While the program is being ended, nobody may be there to answer a box.
 // Memory that ran out is said so, not by the library's name for it.
 void MainWindow::showError(const std::exception& error) {
-    const std::string text = dynamic_cast<const std::bad_alloc*>(&error) ? std::string(messages::OutOfMemory)
-                                                                         : std::string(error.what());
+    const std::string text =
+        dynamic_cast<const std::bad_alloc*>(&error) ? std::string(messages::OutOfMemory) : std::string(error.what());
     if (ending_)
         qWarning("TolvarSplit: %s", text.c_str());
     else
