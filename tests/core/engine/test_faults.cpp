@@ -587,7 +587,7 @@ std::string FillDisk(const TempDir& d, const ScratchMount*) {
     WriteFile(d.file("disk/TolvarApps.ini"), OtherPrograms);
     std::ofstream fill(d.file("disk/filler"), std::ios::binary);
     const std::string block(4096, 'f');
-    while (fill.write(block.data(), block.size()) && fill.flush()) {
+    while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
     }
     return d.file("disk/TolvarApps.ini");
 }
