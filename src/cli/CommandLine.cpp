@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tolvar::cli {
 
@@ -42,9 +43,17 @@ constexpr const char* SizeNotes = "SIZE is a whole number of KiB (-s 1413) or a 
 constexpr const char* DirNotes = "DIR defaults to the folder of FILE or FIRST_CHUNK; a missing DIR is created\n"
                                  "with its parents.\n";
 
+// Only the interruptions the platform has: Windows sends no signals but
+// Ctrl+C, Ctrl+Break and the closing of the console.
+#ifdef _WIN32
+constexpr const char* ExitNotes = "Exit status: 0 success; 1 failure, aborted join, refused input or a chunk that\n"
+                                  "does not match its checksum; 2 usage error; 130 cancelled (Ctrl+C, Ctrl+Break\n"
+                                  "or closing the console).\n";
+#else
 constexpr const char* ExitNotes = "Exit status: 0 success; 1 failure, aborted join, refused input or a chunk that\n"
                                   "does not match its checksum; 2 usage error; 130 cancelled (Ctrl-C, SIGTERM,\n"
                                   "SIGHUP or SIGQUIT).\n";
+#endif
 
 constexpr const char* ChecksumNotes =
     "With --checksum the split writes FILE.sha256 beside the chunks, in the format of\n"
@@ -258,8 +267,15 @@ struct Parser {
 std::variant<Invocation, int> ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
                                                std::ostream& err) {
     Parser parser;
+    // Windows programs show their help for "/?".
+    std::vector<const char*> args(argv, argv + argc);
+#ifdef _WIN32
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (std::string_view(args[i]) == "/?")
+            args[i] = "--help";
+#endif
     try {
-        parser.app.parse(argc, argv);
+        parser.app.parse(static_cast<int>(args.size()), args.data());
     } catch (const CLI::ParseError& error) {
         const int status = parser.app.exit(error, out, err);
         return status == 0 ? ExitSuccess : ExitUsage;

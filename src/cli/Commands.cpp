@@ -10,6 +10,7 @@
 #include "engine/SplitEngine.h"
 #include "files/FileIO.h"
 #include "formats/ChecksumFile.h"
+#include "rules/ChunkNames.h"
 #include "rules/PathRules.h"
 #include "text/AppInfo.h"
 #include "text/Messages.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 namespace tolvar::cli {
@@ -113,6 +115,8 @@ int Join(const Invocation& invocation) {
     host.clearProgress();
     for (const std::string& warning : result.warnings)
         ReportWarning(warning);
+    for (const std::string& chunk : result.undeletedChunks)
+        ReportWarning(messages::ChunkNotDeleted(chunk));
     if (!result.checksumFile.empty())
         WriteText(stdout, EscapeControlCharacters(CheckedText(result)) + "\n");
     return ExitStatusOf(result.outcome);
@@ -151,6 +155,9 @@ int AnalyzeSplitCommand(const Invocation& invocation) {
 }
 
 int AnalyzeJoinCommand(const Invocation& invocation) {
+    if (!RequireFile(invocation, AbsolutePath(invocation.path))) {
+        return ExitFailure;
+    }
     const JoinCensus census = CensusJoin(invocation.path);
     const std::string gap = census.gapText();
     WriteText(stdout,
@@ -158,12 +165,33 @@ int AnalyzeJoinCommand(const Invocation& invocation) {
                   "\n");
     WriteText(stdout, messages::FileSizeLabel + census.fileSizeText(ThousandsSeparator()) + "\n");
     WriteText(stdout, EscapeControlCharacters(census.checksumText()) + "\n");
+    for (const std::string& note : census.checksumNotes)
+        WriteText(stdout, EscapeControlCharacters(messages::PassedOverLabel + note) + "\n");
     for (const std::string& warning : census.warnings)
         ReportWarning(warning);
     return gap.empty() ? ExitSuccess : ExitFailure;
 }
 
+// Windows opens a device for a name such as CON or NUL.txt in any folder, so
+// that the run would read the keyboard or write nowhere; the name is refused
+// before anything is done with it.
+bool RefuseDeviceName(const std::string& path) {
+    const auto device = ReservedDeviceName(PathRules::native(), path);
+    if (device)
+        ReportError(messages::DeviceNameRefused(*device, path));
+    return device.has_value();
+}
+
+bool RefuseDeviceNames(const Invocation& invocation) {
+    if (RefuseDeviceName(invocation.path) || RefuseDeviceName(invocation.destFolder))
+        return true;
+    return invocation.command == Command::Join &&
+           RefuseDeviceName(JoinedFileName(PathRules::native(), invocation.path));
+}
+
 int Dispatch(const Invocation& invocation) {
+    if (RefuseDeviceNames(invocation))
+        return ExitFailure;
     switch (invocation.command) {
     case Command::Split: return Split(invocation);
     case Command::Join: return Join(invocation);
@@ -188,6 +216,10 @@ int RunCommand(const Invocation& invocation) {
         return Dispatch(invocation);
     } catch (const Error& error) {
         WriteText(stderr, messages::ProgramPrefix + error.describe() + "\n");
+    } catch (const std::bad_alloc&) {
+        // A huge file read whole, a name past any length: the user learns
+        // which run failed and why, not the library's name for it.
+        ReportError(messages::OutOfMemoryWith(invocation.path));
     } catch (const std::exception& error) {
         ReportError(error.what());
     }

@@ -38,6 +38,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace tolvar::gui {
@@ -429,11 +430,14 @@ void MainWindow::showAbout() {
 }
 
 // While the program is being ended, nobody may be there to answer a box.
+// Memory that ran out is said so, not by the library's name for it.
 void MainWindow::showError(const std::exception& error) {
+    const std::string text =
+        dynamic_cast<const std::bad_alloc*>(&error) ? std::string(messages::OutOfMemory) : std::string(error.what());
     if (ending_)
-        qWarning("TolvarSplit: %s", error.what());
+        qWarning("TolvarSplit: %s", text.c_str());
     else
-        dialogs_.showMessage(this, {FromCore(error.what()), FromCore(messages::ErrorCaption), MessageIcon::Error});
+        dialogs_.showMessage(this, {FromCore(text), FromCore(messages::ErrorCaption), MessageIcon::Error});
 }
 
 void MainWindow::endSession() {

@@ -296,12 +296,27 @@ class ExitStatusTests(Workspace):
         self.assertEqual(self.names(self.dir), ["data.bin"])
 
     def test_missing_source_gives_1(self):
-        for command in ("split", "join"):
+        for command in (["split"], ["join"], ["analyze", "--join"]):
             with self.subTest(command=command):
                 self.assert_run(
-                    self.run_cli(command, "nothere.bin"), 1, stderr="tolvar-split: File \"nothere.bin\" doesn't exist.\n"
+                    self.run_cli(*command, "nothere.bin"), 1, stderr="tolvar-split: File \"nothere.bin\" doesn't exist.\n"
                 )
         self.assertEqual(self.names(self.dir), [])
+
+    @unittest.skipUnless(cli_support.WINDOWS, "only Windows keeps device names in every folder")
+    def test_device_names_give_1_and_make_nothing(self):
+        self.make_file("data.bin", 1000)
+        self.make_file("aux.txt.001", 1000)
+        for args, device, path in [
+            (["split", "data.bin", "-d", "CON"], "CON", "CON"),
+            (["split", "data.bin", "-d", "out\\nul.txt"], "nul.txt", "out\\nul.txt"),
+            (["join", "aux.txt.001"], "aux.txt.001", "aux.txt.001"),
+            (["analyze", "Com1"], "Com1", "Com1"),
+        ]:
+            with self.subTest(args=args):
+                self.assert_failed(self.run_cli(*args), f'"{device}" in "{path}" is the name of a device on Windows, '
+                                                        "not of a file or folder; choose another name.")
+        self.assertEqual(self.names(self.dir), ["aux.txt.001", "data.bin"])
 
     def test_folder_as_source_gives_1(self):
         (self.dir / "folder.001").mkdir()
@@ -351,7 +366,7 @@ class ExitStatusTests(Workspace):
         name = "\u0416\u0443\u043a.txt" if cli_support.WINDOWS else 'say "hi".txt'
         self.make_file(name, 40_000)
         result = self.run_cli("split", name, "-s", "32", "--batch")
-        self.assert_failed_like(result, "The batch file was not created.*")
+        self.assert_failed_like(result, "The split was not started: .*")
         self.assertNotIn(f"{name}.bat", self.names(self.dir))
 
 
@@ -442,10 +457,11 @@ class AnalyzeTests(Workspace):
         self.assert_run(self.run_cli("analyze", "--join", "data.zip.004"), 1, expected)
 
     def test_join_rows_of_a_missing_series(self):
+        # as the join itself, and as the analysis of a missing file to split
         self.assert_run(
             self.run_cli("analyze", "--join", "nothere.001"),
-            0,
-            self.rows("Chunk count: 0 files", "File size: 0 KB", "Checksum file: none"),
+            1,
+            stderr='tolvar-split: File "nothere.001" doesn\'t exist.\n',
         )
 
     def test_join_rows_of_a_plain_series(self):
@@ -548,6 +564,18 @@ class HelpTests(Workspace):
                 self.assertIn("Usage:\n" + "".join(f"  {line}\n" for line in lines), result.stdout)
                 for option in options:
                     self.assertIn(f"  {option} ", result.stdout)
+
+    def test_help_names_only_the_interruptions_the_platform_has(self):
+        text = self.run_cli("--help").stdout
+        for word in ("SIGTERM", "SIGHUP", "SIGQUIT"):
+            self.assertEqual(word in text, cli_support.POSIX, word)
+        self.assertEqual("Ctrl+Break\nor closing the console" in text, cli_support.WINDOWS)
+
+    @unittest.skipUnless(cli_support.WINDOWS, "on POSIX /? is a path")
+    def test_slash_question_mark_shows_the_help(self):
+        for args in (["/?"], ["join", "/?"]):
+            with self.subTest(args=args):
+                self.assert_run(self.run_cli(*args), 0, self.run_cli(*args[:-1], "--help").stdout)
 
     def test_version(self):
         self.assert_run(self.run_cli("--version"), 0, f"tolvar-split {cli_support.VERSION}\n")

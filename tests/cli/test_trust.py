@@ -180,6 +180,13 @@ class ChecksumFileTests(TrustWorkspace):
                                                           "checksum line.)"),
             ("crc", None, f"Checksum file: {native(crc)} (size and CRC-32 of the joined file)"),
             ("none", None, "Checksum file: none"),
+            # a .crc file made for another file, or no .crc file at all, is passed over and said so
+            ("crc of another file", None, f'Checksum file: none\nChecksum file "{native(crc)}" passed over: it was '
+                                          'made for "x.png".'),
+            ("notes", None, f'Checksum file: none\nChecksum file "{native(crc)}" passed over: it gives no size and '
+                            "CRC-32 that can be read."),
+            ("byte-order mark", b"\xef\xbb\xbf" + good.replace(b"\n", b"\r\n"),
+             f"Checksum file: {native(listed)} (5 chunks listed, SHA-256)"),
         ]
         for kind, listing, line in rows:
             with self.subTest(kind=kind):
@@ -187,8 +194,9 @@ class ChecksumFileTests(TrustWorkspace):
                 crc.unlink(missing_ok=True)
                 if listing is not None:
                     listed.write_bytes(listing)
-                if kind == "crc":
-                    crc.write_text("size=1\ncrc32=00000000\n")
+                crc_text = {"crc": "filename=x.bin\n", "crc of another file": "filename=x.png\n", "notes": "notes\n"}
+                if kind in crc_text:
+                    crc.write_text(crc_text[kind] + ("" if kind == "notes" else "size=1\ncrc32=00000000\n"))
                 self.assert_run(
                     self.run_cli("analyze", "--join", chunks[0]),
                     0,
@@ -280,8 +288,8 @@ class JoinCheckTests(TrustWorkspace):
     def test_a_commander_crc_file_checks_the_joined_file(self):
         # (the joined file, the .crc file beside its chunks, what the .crc file records as the name)
         rows = [
-            ("bigfile", "bigfile.crc", "filename=Big File.iso\r\n"),
-            ("archive.tar", "archive.crc", "filename=Gr?sse.tar\r\nfilenameutf8=Grösse.tar\r\n"),
+            ("bigfile", "bigfile.crc", "filename=bigfile.iso\r\n"),
+            ("Grösse.tar", "Grösse.crc", "filename=Gr?sse.tar\r\nfilenameutf8=Grösse.tar\r\n"),
             ("archive.tar", "archive.tar.crc", "[Files]\r\nfilename=archive.tar\r\n"),
         ]
         for index, (name, crc_name, name_lines) in enumerate(rows):
@@ -681,7 +689,7 @@ class SignalTests(TrustWorkspace):
                     self.make_file(out / f"{name}.{k:03d}", content(500, k))
                 before = self.state(out)
                 result = self.run_cli("split", source, "-s", "32", "--batch", "-d", out)
-                self.assert_failed_like(result, "The batch file was not created.*")
+                self.assert_failed_like(result, "The split was not started: .*")
                 self.assertEqual(self.state(out), before)
 
 

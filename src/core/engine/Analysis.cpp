@@ -55,7 +55,7 @@ void FindChecksumFile(const ChunkSeries& series, const std::string& firstChunk, 
             census.checksumFile = checks->path;
             census.checksumKind = messages::Sha256Kind;
             census.checksumChunks = static_cast<std::int64_t>(checks->chunks.size());
-        } else if (const auto crc = ReadCrcRecord(series, joinedName, rules)) {
+        } else if (const auto crc = ReadCrcRecord(series, joinedName, rules, &census.checksumNotes)) {
             census.checksumFile = crc->path;
             census.checksumKind = messages::Crc32Kind;
         }

@@ -36,6 +36,9 @@ struct JoinCensus {
     std::string checksumKind;
     std::int64_t checksumChunks = 0;
     std::string checksumProblem;
+    // Files beside the series that looked like its checksum file but were
+    // passed over, each with the reason.
+    std::vector<std::string> checksumNotes;
     // Without a checksum file: every chunk but the last that is shorter than
     // the first, a sign of a damaged series.
     std::vector<std::string> warnings;

@@ -7,6 +7,7 @@
 #include "engine/EngineRun.h"
 #include "engine/JoinOutput.h"
 #include "files/FileIO.h"
+#include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
 #include "files/StagedFile.h"
 #include "formats/ChecksumFile.h"
@@ -81,6 +82,7 @@ public:
             ForceDirectories(request_.destFolder); // a failure shows when the output is created
         if (!floppy_)
             outputLock_ = LockForReading(outputPath_);
+        RemoveLeftoverTemporaries(rules_.folderPart(outputPath_));
         JoinOutput output(outputPath_);
         stream_.setOutput(&output.file());
         if (checksums_)
@@ -270,8 +272,11 @@ private:
         outputLock_ = FileLock(); // Windows replaces no file that is held open, even by us
         output.putInPlace(request_.deleteChunks);
         if (request_.deleteChunks) {
+            // Skipped without a message; the result names it. Wine reports a
+            // delete on a read-only disk as done: the file must be gone too.
             for (const auto& chunk : joined_)
-                DeleteFile(chunk.path); // a chunk that cannot be deleted is skipped
+                if (!DeleteFile(chunk.path) || FileExists(chunk.path))
+                    undeleted_.push_back(chunk.path);
         }
         return true;
     }
@@ -307,6 +312,7 @@ private:
         }
         if (!checks_ || checks_->chunks.empty())
             result.warnings = ShortChunkWarnings(joined_);
+        result.undeletedChunks = undeleted_;
         return result;
     }
 
@@ -326,6 +332,7 @@ private:
     FileLock outputLock_;
     std::int64_t count_ = 0;         // chunks found so far, the one being copied included
     std::vector<FoundChunk> joined_; // chunks copied without a cancel, in order
+    std::vector<std::string> undeleted_;
     std::int64_t chunksVerified_ = 0;
     bool wholeVerified_ = false;
     bool seriesBroken_ = false;
@@ -334,8 +341,14 @@ private:
 } // namespace
 
 RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules) {
-    const SeriesAtStart start = SeriesAtStart::find(request, rules);
-    return JoinRun(request, host, rules, start).execute();
+    // The joined file takes the first chunk's name as the folder spells it,
+    // whatever case it was typed in. (A floppy disk is not asked before the
+    // user has had the prompt to insert it.)
+    JoinRequest asListed = request;
+    if (!IsJoinFloppy(request.firstChunk))
+        asListed.firstChunk = NameOnDisk(request.firstChunk);
+    const SeriesAtStart start = SeriesAtStart::find(asListed, rules);
+    return JoinRun(asListed, host, rules, start).execute();
 }
 
 } // namespace tolvar

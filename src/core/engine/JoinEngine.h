@@ -27,7 +27,9 @@ struct JoinRequest {
 // there is never cut short by a run that fails. What is on disk afterwards:
 // - joined: the output path holds the joined file (an earlier file there is
 //   replaced, keeping its permissions); with deleteChunks, the chunks that
-//   were joined are deleted, but only once the joined file is on disk.
+//   were joined are deleted, but only once the joined file is on disk. A
+//   chunk that cannot be deleted stays, named in the result's
+//   undeletedChunks.
 // - aborted (one chunk found, or none), or cancelled: the output path is as
 //   it was; every chunk stays.
 // - an error in the first chunk, or while creating the output: the output

@@ -27,6 +27,8 @@ struct RunResult {
     std::string recordedName;        // the name a .crc file records for the file
     // Signs of a damaged series that did not stop the run.
     std::vector<std::string> warnings;
+    // Join with delete: the chunks that could not be deleted, in order.
+    std::vector<std::string> undeletedChunks;
 };
 
 } // namespace tolvar

@@ -4,6 +4,7 @@
 #include "files/FileIONative.h"
 #include "files/SystemText.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -97,6 +98,12 @@ void OutputFile::skip(std::int64_t count) {
     sizeUnsettled_ = true;
 }
 
+void OutputFile::reserveWhole(std::int64_t size) {
+    if (const int err = native::ReserveRoom(handle_, size))
+        ThrowSystemError(FileOperation::Write, path_, err);
+    sizeUnsettled_ = true;
+}
+
 int OutputFile::trySettleSize() noexcept {
     if (!sizeUnsettled_)
         return 0;
@@ -146,6 +153,40 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+FileLock::LockTakenHook lockTakenHook = nullptr;
+
+// A file that keeps being replaced under the lock is another run at work.
+constexpr int LockAttempts = 20;
+
+} // namespace
+
+void FileLock::setLockTakenHook(LockTakenHook hook) {
+    lockTakenHook = hook;
+}
+
+std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto lock = lockOnce(path, std::max(left, std::chrono::milliseconds(0)), missing);
+        if (!lock || !lock->holds())
+            return lock;
+        if (lockTakenHook)
+            lockTakenHook(path);
+        if (lock->stillAt(path))
+            return lock;
+    }
+    return std::nullopt;
+}
+
+bool FileLock::stillAt(const std::string& path) const {
+    FileIdentity held;
+    return native::IdentityOfHandle(handle_, held) == 0 && IdentityOf(path) == held;
+}
+
 void FileLock::release() noexcept {
     if (holds())
         (void)native::Close(std::exchange(handle_, InvalidHandle)); // closing lets go of the lock
@@ -156,6 +197,20 @@ void FileLock::release() noexcept {
 bool SameFile(const std::string& a, const std::string& b) {
     const auto identity = IdentityOf(a);
     return identity && identity == IdentityOf(b);
+}
+
+std::optional<std::string> ReadFileUpTo(const std::string& path, std::int64_t limit) {
+    InputFile file(path);
+    if (file.sizeAtOpen() > limit)
+        return std::nullopt;
+    std::string content;
+    char buffer[65536];
+    while (const std::size_t got = file.read(buffer, sizeof buffer)) {
+        if (static_cast<std::int64_t>(content.size() + got) > limit) // it grew while being read
+            return std::nullopt;
+        content.append(buffer, got);
+    }
+    return content;
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -26,6 +26,16 @@ int Rewind(NativeHandle handle) noexcept;
 // reserved room included, or extends it with a hole.
 int SetSizeToPosition(NativeHandle handle) noexcept;
 
+// The size of the file the handle is open on.
+int SizeOf(NativeHandle handle, std::int64_t& size) noexcept;
+// Room for `size` bytes from the file's start, allocated without changing
+// the size or, where that cannot be done, checked to be free. A full disk
+// gives the system's own code for it.
+int ReserveRoom(NativeHandle handle, std::int64_t size) noexcept;
+
+// The identity of the file the handle is open on.
+int IdentityOfHandle(NativeHandle handle, FileIdentity& identity) noexcept;
+
 #ifndef _WIN32
 // open() with O_CLOEXEC, tried again when a signal interrupts it. Unlike the
 // operations above it returns the descriptor, or -1 with errno set.

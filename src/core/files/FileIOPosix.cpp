@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #ifdef __linux__
 #include <sys/vfs.h>
 #endif
@@ -147,7 +148,8 @@ void InputFile::adviseSequential() {
 // ---- OutputFile ----
 
 OutputFile::OutputFile(const std::string& path, Mode mode) : path_(path) {
-    const int flags = O_WRONLY | O_CREAT | (mode == Mode::CreateNew ? O_EXCL : O_TRUNC);
+    const int flags =
+        mode == Mode::Overwrite ? O_WRONLY : O_WRONLY | O_CREAT | (mode == Mode::CreateNew ? O_EXCL : O_TRUNC);
     const int fd = native::OpenRetrying(path.c_str(), flags, 0666);
     if (fd < 0)
         ThrowSystemError(FileOperation::Create, path, errno);
@@ -248,6 +250,35 @@ int MoveBy(int fd, std::int64_t count) noexcept {
 
 int Rewind(int fd) noexcept {
     return ::lseek(fd, 0, SEEK_SET) < 0 ? errno : 0;
+}
+
+int SizeOf(int fd, std::int64_t& size) noexcept {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    size = static_cast<std::int64_t>(st.st_size);
+    return 0;
+}
+
+// The blocks the file has count towards its new size; only the rest must be
+// free. A file system without fallocate (or one that would write zeros for
+// it) gets the free-space check.
+int ReserveRoom(int fd, std::int64_t size) noexcept {
+    if (size <= 0)
+        return 0;
+#ifdef __linux__
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)
+        return 0;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return errno;
+#endif
+    struct stat st {};
+    struct statvfs fs {};
+    if (::fstat(fd, &st) != 0 || ::fstatvfs(fd, &fs) != 0)
+        return errno;
+    const std::int64_t held = static_cast<std::int64_t>(st.st_blocks) * 512;
+    const std::int64_t free = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+    return size - held > free ? ENOSPC : 0;
 }
 
 // ftruncate gives back reserved room past the new size even where the size
@@ -367,7 +398,15 @@ FileIdentity InputFile::identity() const {
     return IdentityOfStat(st);
 }
 
-std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
+int native::IdentityOfHandle(int fd, FileIdentity& identity) noexcept {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    identity = IdentityOfStat(st);
+    return 0;
+}
+
+std::optional<FileLock> FileLock::lockOnce(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
     FileLock lock;
     int fd = native::OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0 && errno == EACCES) // a file the user may write but not read
@@ -403,6 +442,14 @@ bool DeleteFile(const std::string& path) {
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     return ::unlink(path.c_str()) == 0;
+}
+
+bool SameNameOnDisk(std::string_view a, std::string_view b) {
+    return a == b;
+}
+
+std::string NameOnDisk(const std::string& path) {
+    return path;
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -49,10 +49,11 @@ std::string EscapeForEcho(const std::string& name) {
 }
 
 // The command prompt reads the script in its own code page; a name that code
-// page cannot hold would name another file, or none.
-void RefuseUnwritable(const std::string& name) {
+// page cannot hold would name another file, or none. Checked before the
+// first chunk, the refusal says that the split was not started.
+void RefuseUnwritable(const std::string& name, bool beforeTheSplit = false) {
     if (!Quotable(name) || !ToBatchCodePage(name))
-        throw Error(messages::BatchNameUnsafe(name));
+        throw Error(beforeTheSplit ? messages::SplitNotStartedBatchNameUnsafe(name) : messages::BatchNameUnsafe(name));
 }
 
 // Where a COPY fails, the script jumps here, says so and ends with an error
@@ -110,7 +111,8 @@ std::vector<std::string> ScriptLines(const SplitRequest& request, const std::vec
 } // namespace
 
 void CheckBatchScriptNames(const SplitRequest& request, const PathRules& rules) {
-    RefuseUnwritable(rules.fileName(request.source)); // every chunk name is this one and a number
+    // every chunk name is this one and a number
+    RefuseUnwritable(rules.fileName(request.source), true);
 }
 
 std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std::vector<std::string>& fileList,

@@ -15,7 +15,7 @@ namespace tolvar {
 std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std::vector<std::string>& fileList,
                                           const PathRules& rules = PathRules::native());
 
-// Refuses, with the same error BatchScriptLines gives, a split whose names
+// Refuses, saying that the split was not started, a split whose names
 // cannot be written safely into a script: a double quote or a control
 // character would end a command line early, and a character the command
 // prompt's code page cannot hold would name another file. Checked before

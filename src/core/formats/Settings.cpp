@@ -147,10 +147,15 @@ std::string LastSection(const std::string& appTitle) {
     return StripLastWord(appTitle) + " Last";
 }
 
+// Throws a plain tolvar::Error (no file operation) for a file too large to
+// be a settings file, a file failure when it cannot be read.
 IniFile ReadSettingsFile(const std::string& path) {
     if (!FileExists(path))
         return {};
-    return IniFile::parse(ReadWholeFile(path));
+    const auto text = ReadFileUpTo(path, MaxSettingsFileBytes);
+    if (!text)
+        throw Error(messages::SettingsFileTooLarge(path, GroupDigits(MaxSettingsFileBytes, ",")));
+    return IniFile::parse(*text);
 }
 
 void WriteSettingsFile(const std::string& path, const IniFile& ini) {
@@ -165,8 +170,11 @@ Settings LoadSettings(const std::string& path, const std::string& appTitle, cons
     IniFile ini;
     try {
         ini = ReadSettingsFile(path);
-    } catch (const Error&) {
-        // An unreadable file gives every value its default, as a missing one.
+    } catch (const Error& error) {
+        // An unreadable file gives every value its default, as a missing one;
+        // one too large to read is named, as the user would not know why.
+        if (error.operation() == FileOperation::None)
+            throw;
     }
     Settings s = current;
     for (const SettingsKey& key : SettingsKeys)

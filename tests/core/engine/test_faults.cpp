@@ -310,7 +310,7 @@ TEST_P(OddNamesRoundTrip, SplitAndJoinUnchanged) {
         EXPECT_TRUE(fs::exists(FsPath(script)));
     } else {
         ASSERT_TRUE(error);
-        EXPECT_TRUE(StartsWith(*error, "The batch file was not created")) << *error;
+        EXPECT_TRUE(StartsWith(*error, "The split was not started")) << *error;
         EXPECT_FALSE(fs::exists(FsPath(folder))) << "nothing is made, not even the folder";
         return;
     }

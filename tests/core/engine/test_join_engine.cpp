@@ -249,3 +249,24 @@ TEST(JoinFiles, FloppyPromptsIncludingTheOneAfterTheLastChunk) {
         }
     }
 }
+
+// A CR in a name is not the line break of the message, and a NUL does not
+// end it: both front ends show the name's control characters escaped.
+TEST(JoinMessages, ShowControlCharactersInNamesEscaped) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names hold no control characters";
+#else
+    TempDir dir;
+    MakeSeries(dir.path(), "a\rb\x1b.bin", {3000, 100});
+    RecordingHost host;
+    JoinFiles({dir.file("a\rb\x1b.bin.001"), dir.file("out")}, host);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "Joining files is IsCompletedd.\rFile \"a\\rb\\033.bin\" is rejoined from 2 files in size 3 KB.");
+    RecordingHost none;
+    JoinFiles({dir.file("no\nsuch.bin.001"), dir.file("out")}, none);
+    ASSERT_EQ(none.messages.size(), 1u);
+    EXPECT_EQ(none.messages[0].text,
+              "Chunk file \"" + dir.file("no\\nsuch.bin.001") + "\" not found. Joining process is aborted.");
+#endif
+}

@@ -333,7 +333,7 @@ TEST(CrcFile, TheJoinedFilesSizeAndCrcAreChecked) {
         const std::string data = MakeSeries(dir.path(), "bigfile", {30000, 30000, 10000});
         const auto crc = MakeCrc32();
         crc->update(data);
-        WriteFile(dir.file("bigfile.crc"), "filename=Big File.iso\r\nsize=" + std::to_string(data.size()) +
+        WriteFile(dir.file("bigfile.crc"), "filename=bigfile.iso\r\nsize=" + std::to_string(data.size()) +
                                                "\r\ncrc32=" + (matching ? crc->finish() : std::string("0badc0de")) +
                                                "\r\n");
         RecordingHost host;
@@ -341,7 +341,7 @@ TEST(CrcFile, TheJoinedFilesSizeAndCrcAreChecked) {
             const RunResult result = JoinFiles({dir.file("bigfile.001"), dir.file("out"), false}, host);
             EXPECT_EQ(ReadFile(dir.file("out/bigfile")), data);
             EXPECT_EQ(result.checksumKind, "CRC-32");
-            EXPECT_EQ(result.recordedName, "Big File.iso");
+            EXPECT_EQ(result.recordedName, "bigfile.iso");
             EXPECT_TRUE(result.wholeVerified);
         } else {
             EXPECT_EQ(JoinError({dir.file("bigfile.001"), dir.file("out"), false}, host),
