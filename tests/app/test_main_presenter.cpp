@@ -309,6 +309,29 @@ TEST_F(Presenter, CancelInMidRun) {
     }
 }
 
+// A size check that arrives while a run handles input does nothing: the run
+// took its size when it started.
+TEST_F(Presenter, SizeIsNotCheckedDuringARun) {
+    const std::string file = dir.file("big.bin");
+    WriteFile(file, tolvar::test::Pattern(40 * 1024));
+    splitTab(file, dir.path().string());
+    view.clickChunk(ChunkCustom);
+    view.setSizeKB(32);
+    view.onInput = [&](RunProgress&) {
+        EXPECT_TRUE(presenter->running());
+        view.typeSize("12a");
+        presenter->sizeEditLosingFocus();
+        presenter->sizeEditLeft();
+        view.focusInSizeEdit = false;
+    };
+    click(Command::Run);
+    EXPECT_FALSE(presenter->running());
+    for (const std::string& text : view.boxTexts())
+        EXPECT_EQ(text.find("Invalid chunk size"), std::string::npos) << text;
+    EXPECT_EQ(view.sizeKB(), 32);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("big.bin.002")));
+}
+
 // The end of the session in mid-run cancels it without a question, closes
 // the open dialogs, and closes the window once the run has unwound.
 TEST_F(Presenter, EndOfSessionInMidRun) {
