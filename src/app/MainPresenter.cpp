@@ -4,11 +4,12 @@
 #include "RunProgress.h"
 #include "WindowTexts.h"
 #include "engine/JoinEngine.h"
-#include "engine/RunResult.h"
 #include "engine/SplitEngine.h"
 #include "files/FileIO.h"
+#include "rules/Limits.h"
 #include "rules/PathRules.h"
 #include "text/AppInfo.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <cstdio>
@@ -46,12 +47,12 @@ TypedFolder ConfirmTypedFolder(const std::string& folder, const std::function<Me
         return {TypedFolder::Outcome::StayOpen, {}};
     if (DirectoryExists(folder))
         return {TypedFolder::Outcome::Taken, {}};
-    const Message question{FormatWithText(texts::CreateFolderQuestion, folder), texts::ConfirmCaption,
-                           MessageIcon::Question, MessageButtons::YesNo};
+    const Message question{messages::FolderDoesNotExist(folder), messages::ConfirmCaption, MessageIcon::Question,
+                           MessageButtons::YesNo};
     if (ask(question) != MessageAnswer::Yes)
         return {TypedFolder::Outcome::StayOpen, {}};
     if (!ForceDirectories(folder))
-        return {TypedFolder::Outcome::Failed, FormatWithText(texts::FolderNotCreated, folder)};
+        return {TypedFolder::Outcome::Failed, messages::UnableToCreateFolder(folder)};
     return {TypedFolder::Outcome::Taken, {}};
 }
 
@@ -62,8 +63,8 @@ SplitAnalysisSheet SplitSheet(const SplitAnalysis& analysis, const std::string& 
     sheet.chunkCount = analysis.chunkCountText(thousandsSeparator);
     const bool possible = analysis.chunkCount <= MaxChunkCount;
     if (!possible)
-        sheet.refusal = GroupDigits(analysis.chunkCount, thousandsSeparator) + texts::TooManyChunksBefore +
-                        GroupDigits(MaxChunkCount, thousandsSeparator) + texts::TooManyChunksAfter;
+        sheet.refusal = messages::TooManyChunksNote(GroupDigits(analysis.chunkCount, thousandsSeparator),
+                                                    GroupDigits(MaxChunkCount, thousandsSeparator));
     sheet.confirmEnabled = runEnabled && possible;
     return sheet;
 }
@@ -88,7 +89,7 @@ void MainPresenter::showError(const std::exception& error) {
     if (ending_)
         std::fprintf(stderr, "TolvarSplit: %s\n", error.what());
     else
-        view_.ask({error.what(), texts::ErrorCaption, MessageIcon::Error});
+        view_.ask({error.what(), messages::ErrorCaption, MessageIcon::Error});
 }
 
 bool MainPresenter::splitTabActive() const {
@@ -241,11 +242,11 @@ void MainPresenter::run() {
 bool MainPresenter::inputsConfirmed(PathField fileField, PathField folderField) {
     const std::string file = view_.path(fileField);
     if (!FileExists(file))
-        throw Error(FormatWithText(texts::FileMissing, file));
+        throw Error(messages::FileDoesNotExist(file));
     const std::string folder = view_.path(folderField);
     if (DirectoryExists(folder))
         return true;
-    return view_.ask({FormatWithText(texts::CreateFolderQuestion, folder), texts::ConfirmCaption, MessageIcon::Question,
+    return view_.ask({messages::FolderDoesNotExist(folder), messages::ConfirmCaption, MessageIcon::Question,
                       MessageButtons::YesNo}) == MessageAnswer::Yes;
 }
 
@@ -260,8 +261,7 @@ void MainPresenter::runSplit() {
     request.padded = view_.option(Option::PaddedZero);
     request.createBatch = view_.option(Option::CreateBatch);
     request.createChecksum = view_.option(Option::CreateChecksum);
-    const auto frame =
-        view_.beginRun(FormatWithText(texts::SplittingCaption, PathRules::native().fileName(request.source)));
+    const auto frame = view_.beginRun(messages::SplittingCaption(PathRules::native().fileName(request.source)));
     const RunningScope running(runProgress_, frame->progress());
     SplitFile(request, frame->progress());
 }
@@ -270,13 +270,13 @@ void MainPresenter::runJoin() {
     if (!inputsConfirmed(PathField::FileToJoin, PathField::DestFolderJoin))
         return;
     if (view_.option(Option::DeleteChunks) &&
-        view_.ask({texts::DeleteChunksQuestion, texts::ConfirmCaption, MessageIcon::Question, MessageButtons::YesNo}) !=
-            MessageAnswer::Yes)
+        view_.ask({messages::ConfirmDeleteChunks, messages::ConfirmCaption, MessageIcon::Question,
+                   MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
     saveSettings();
     const JoinRequest request{view_.path(PathField::FileToJoin), view_.path(PathField::DestFolderJoin),
                               view_.option(Option::DeleteChunks)};
-    const auto frame = view_.beginRun(FormatWithText(texts::JoiningCaption, StripExtension(request.firstChunk)));
+    const auto frame = view_.beginRun(messages::JoiningCaption(StripExtension(request.firstChunk)));
     const RunningScope running(runProgress_, frame->progress());
     JoinFiles(request, frame->progress());
 }
@@ -314,7 +314,7 @@ void MainPresenter::browseDestFolder(PathField field) {
 }
 
 void MainPresenter::showAbout() {
-    view_.ask({AboutText(AppCaption, AboutDescription, AboutFirstYear, AboutSecondYear), texts::AboutCaption,
+    view_.ask({AboutText(AppCaption, AboutDescription, AboutFirstYear, AboutSecondYear), messages::AboutCaption,
                MessageIcon::Information});
 }
 
@@ -344,7 +344,7 @@ void MainPresenter::checkTypedChunkSize() {
         return;
     }
     sizeRefused_ = true;
-    view_.ask({FormatWithText(texts::InvalidChunkSize, text), texts::ErrorCaption, MessageIcon::Error});
+    view_.ask({messages::InvalidChunkSize(text), messages::ErrorCaption, MessageIcon::Error});
     view_.focusSizeEdit();
     view_.setSizeText(std::to_string(view_.sizeKB()));
 }

@@ -1,7 +1,7 @@
 #include "RunProgress.h"
 
 #include "MainView.h"
-#include "WindowTexts.h"
+#include "text/Messages.h"
 
 #include <limits>
 #include <utility>
@@ -32,7 +32,7 @@ RunProgress::RunProgress(ProgressView& view, std::string thousandsSeparator)
 bool RunProgress::closeRequested() {
     if (finished_)
         return true;
-    const MessageAnswer answer = view_.ask({texts::CancelQuestion, texts::ConfirmCaption, MessageIcon::Question,
+    const MessageAnswer answer = view_.ask({messages::ConfirmCancel, messages::ConfirmCaption, MessageIcon::Question,
                                             MessageButtons::YesNo, MessageAnswer::No});
     if (answer != MessageAnswer::Yes)
         return false;

@@ -2,8 +2,10 @@
 
 #include <string_view>
 
-// Every caption and text the windows show, in UTF-8, each once: the views
-// take them from here, so that every window says the same.
+// Every caption and text of the windows' own controls, in UTF-8, each once:
+// the views take them from here, so that every window says the same. The
+// texts of message boxes, status lines and run captions are the core's
+// (text/Messages.h).
 namespace tolvar::app::texts {
 
 // The main window's controls by their object names: the caption (with its
@@ -32,23 +34,11 @@ inline constexpr const char* AllFilesFilter = "All files (*)";
 #endif
 inline constexpr const char* FirstChunkFilter = "1st files (*.000 *.001 *.1)";
 
-// Message boxes: captions, and texts with "%s" for a name or a value.
-inline constexpr const char* ErrorCaption = "Error";
-inline constexpr const char* ConfirmCaption = "Confirm";
-inline constexpr const char* AboutCaption = "About";
-inline constexpr const char* FileMissing = "File \"%s\" doesn't exist.";
-inline constexpr const char* CreateFolderQuestion = "Folder \"%s\" doesn't exist.\rCreate new folder?";
-inline constexpr const char* FolderNotCreated = "Unable to create folder \"%s\".";
-inline constexpr const char* DeleteChunksQuestion = "Are you sure to delete splitted files after join completed?";
-inline constexpr const char* InvalidChunkSize = "Invalid chunk size (\"%s\").";
-
-// The progress window.
+// The progress window before a run names it, and its button. Its status
+// lines, the run captions and every message box's caption and text are the
+// core's (text/Messages.h).
 inline constexpr const char* ProgressCaption = "Dialog";
-inline constexpr const char* SplittingCaption = "Splitting \"%s\"";
-inline constexpr const char* JoiningCaption = "Joining \"%s\"";
-inline constexpr const char* ProgressFirstStatus = "Initializing...";
 inline constexpr const char* CancelButton = "Cancel";
-inline constexpr const char* CancelQuestion = "Cancel process?";
 
 // The analysis dialogs; a value label shows its own name until it is filled.
 inline constexpr const char* SplitAnalysisCaption = "Split Analyze Result";
@@ -59,9 +49,6 @@ inline constexpr const char* CloseButton = "Close";
 inline constexpr const char* FileSizeCaption = "File size:";
 inline constexpr const char* ChunkSizeCaption = "Chunk size:";
 inline constexpr const char* ChunkCountCaption = "Chunk count:";
-// "%s files are more than the %s a series can hold. ..."
-inline constexpr const char* TooManyChunksBefore = " files are more than the ";
-inline constexpr const char* TooManyChunksAfter = " a series can hold. Choose a larger chunk size.";
 
 // The folder dialog.
 inline constexpr const char* SelectDirectoryCaption = "Select Directory";

@@ -1,8 +1,9 @@
 #include "CommandLine.h"
 
-#include "text/AppInfo.h"
 #include "ChunkSize.h"
 #include "ExitStatus.h"
+#include "text/AppInfo.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <CLI/CLI.hpp>
@@ -236,7 +237,7 @@ struct Parser {
         if (size != nullptr) {
             const std::optional<std::int64_t> kb = size->chunkKB();
             if (!kb) {
-                return UsageError(err, FormatWithText("Invalid chunk size (\"%s\").", size->size));
+                return UsageError(err, messages::InvalidChunkSize(size->size));
             }
             invocation.chunkKB = *kb;
         }

@@ -5,6 +5,7 @@
 #include "ScreenSnap.h"
 #include "UserDialogs.h"
 #include "WindowTexts.h"
+#include "text/Messages.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ ProgressDialog::ProgressDialog(UserDialogs& dialogs, std::string thousandsSepara
     bar_->setObjectName(QStringLiteral("ProgressBar1"));
     setWindowTitle(QString::fromUtf8(texts::ProgressCaption));
 
-    statusLabel_->setText(QString::fromUtf8(texts::ProgressFirstStatus));
+    statusLabel_->setText(FromCore(messages::InitializingStatus));
     statusLabel_->setTextFormat(Qt::PlainText);
     bar_->setOrientation(Qt::Horizontal);
     bar_->setRange(0, 100);

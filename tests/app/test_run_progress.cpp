@@ -160,7 +160,6 @@ TEST(Progress, StatusIsShownWhenDrawn) {
 
 TEST(Progress, CaptionsAndFirstStatus) {
     EXPECT_STREQ(texts::ProgressCaption, "Dialog");
-    EXPECT_STREQ(texts::ProgressFirstStatus, "Initializing...");
     EXPECT_STREQ(texts::CancelButton, "Cancel");
 }
 

@@ -1,15 +1,17 @@
 #include "engine/SplitEngine.h"
 
-#include "formats/BatchScript.h"
-#include "formats/ChecksumFile.h"
-#include "rules/ChunkNames.h"
+#include "Error.h"
 #include "copy/CopyChecksums.h"
 #include "copy/CopyStream.h"
 #include "engine/EngineRun.h"
-#include "Error.h"
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
+#include "formats/BatchScript.h"
+#include "formats/ChecksumFile.h"
+#include "rules/ChunkNames.h"
+#include "rules/Limits.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <algorithm>
@@ -31,9 +33,8 @@ std::int64_t ChunksNeeded(std::int64_t size, std::int64_t chunkBytes) {
 // The numbers are grouped as the analysis dialog groups them.
 void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks, const std::string& separator) {
     if (chunks > MaxChunkCount)
-        throw Error("File \"" + request.source + "\" would be split into " + GroupDigits(chunks, separator) +
-                    " files, more than the " + GroupDigits(MaxChunkCount, separator) +
-                    " a series can hold. Choose a larger chunk size.");
+        throw Error(messages::TooManyChunks(request.source, GroupDigits(chunks, separator),
+                                            GroupDigits(MaxChunkCount, separator)));
 }
 
 // Room for the whole chunk at once saves the file system allocating it
@@ -44,17 +45,19 @@ void ReserveChunk(OutputFile& chunk, const InputFile& source, std::int64_t left,
         chunk.reserve(std::min(left, chunkBytes));
 }
 
+// Every member is made from the constructor's arguments alone, whatever the
+// order they are declared in: the source is opened by the caller.
 class SplitRun {
 public:
-    SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules)
+    SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules, InputFile& source)
         : request_(request), host_(host), rules_(rules), chunkBytes_(request.chunkKB * 1024),
-          floppy_(IsSplitFloppy(request.destFolder)), source_(OpenRunInput(request.source)),
-          sourceIdentity_(source_.identity()), run_(host, source_.sizeAtOpen()),
+          floppy_(IsSplitFloppy(request.destFolder)), source_(source), sourceIdentity_(source.identity()),
+          run_(host, source.sizeAtOpen()),
           checksumPath_(rules.combinePath(request.destFolder, rules.fileName(request.source) + ChecksumExtension)) {}
 
     RunResult execute() {
         if (chunkBytes_ <= 0)
-            throw Error("Invalid chunk size (\"" + std::to_string(request_.chunkKB) + "\").");
+            throw Error(messages::InvalidChunkSize(std::to_string(request_.chunkKB)));
         const std::int64_t size = source_.sizeAtOpen();
         run_.startRange(size, 1);
         const std::int64_t chunks = ChunksNeeded(size, chunkBytes_);
@@ -95,8 +98,7 @@ private:
 
     void refuseIfSource(const std::string& path) const {
         if (IdentityOf(path) == sourceIdentity_)
-            throw Error("\"" + path + "\" is the file to split, \"" + request_.source +
-                        "\", itself: the split would write over it.");
+            throw Error(messages::WouldWriteOverSource(path, request_.source));
     }
 
     RunResult copyAll() {
@@ -104,7 +106,7 @@ private:
             checksums_ = std::make_unique<CopyChecksums>(MakeSha256(), MakeSha256());
             stream_.setObserver(checksums_.get());
         }
-        stream_.setInput(&source_);
+        stream_.setInput(source_);
         std::int64_t counter = 0;
         bool full = false;
         do {
@@ -118,9 +120,8 @@ private:
     }
 
     bool askForDisk(std::int64_t chunk) {
-        const auto answer =
-            host_.showMessage("Insert disk #" + std::to_string(chunk) + " to floppy drive then press OK.",
-                              "Information", MessageIcon::Information, MessageButtons::OkCancel);
+        const auto answer = host_.showMessage(messages::InsertDisk(chunk), messages::InformationCaption,
+                                              MessageIcon::Information, MessageButtons::OkCancel);
         return answer == MessageAnswer::Ok;
     }
 
@@ -178,31 +179,30 @@ private:
 
     RunResult cancel(std::int64_t counter) {
         removeWhatWasWritten();
-        run_.setStatus(Status::plain("Cancelled"));
-        host_.showMessage("Splitting process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
+        run_.setStatus(Status::plain(messages::CancelledStatus));
+        host_.showMessage(messages::SplitCancelled, messages::ErrorCaption, MessageIcon::Error, MessageButtons::Ok);
         return result(RunOutcome::Cancelled, counter);
     }
 
     RunResult complete(std::int64_t counter) {
         if (request_.createBatch) {
-            run_.setStatus(Status::plain("Creating batch file..."));
+            run_.setStatus(Status::plain(messages::CreatingBatchStatus));
             host_.repaintStatus();
             CreateBatchFile(request_, fileList_, rules_);
         }
         if (checksums_)
             writeChecksumFile();
         removeStaleChunks(counter);
-        run_.setStatus(Status::plain("Done"));
-        host_.showMessage("Splitting process is completed.\rFile is splitted into " + std::to_string(counter) +
-                              " files.",
-                          "Information", MessageIcon::Information, MessageButtons::Ok);
+        run_.setStatus(Status::plain(messages::DoneStatus));
+        host_.showMessage(messages::SplitCompleted(counter), messages::InformationCaption, MessageIcon::Information,
+                          MessageButtons::Ok);
         return result(RunOutcome::Completed, counter);
     }
 
     // A completed split has ended every chunk it created: the sums are those
     // of fileList_, in order.
     void writeChecksumFile() {
-        const std::vector<std::string> sums = checksums_->chunkSums(true);
+        const std::vector<std::string> sums = checksums_->chunkSums(ResultsToTake::AllAskedFor);
         std::string text;
         for (std::size_t i = 0; i < sums.size(); ++i)
             text += FormatChecksumLine({sums[i], rules_.fileName(fileList_[i])});
@@ -227,7 +227,7 @@ private:
     const PathRules& rules_;
     const std::int64_t chunkBytes_;
     const bool floppy_;
-    InputFile source_;
+    InputFile& source_;
     const FileIdentity sourceIdentity_;
     EngineRun run_;
     CopyStream stream_;
@@ -240,7 +240,8 @@ private:
 } // namespace
 
 RunResult SplitFile(const SplitRequest& request, EngineHost& host, const PathRules& rules) {
-    return SplitRun(request, host, rules).execute();
+    InputFile source = OpenRunInput(request.source);
+    return SplitRun(request, host, rules, source).execute();
 }
 
 } // namespace tolvar
