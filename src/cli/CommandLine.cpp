@@ -28,7 +28,7 @@ struct SynopsisLine {
 
 constexpr std::array<SynopsisLine, 6> Synopsis{{
     {"split", "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--checksum] [-y] [-q]"},
-    {"join", "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [-y] [-q]"},
+    {"join", "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [--allow-short] [-y] [-q]"},
     {"verify", "tolvar-split verify FIRST_CHUNK"},
     {"analyze", "tolvar-split analyze FILE [-s SIZE | -p PRESET]"},
     {"analyze", "tolvar-split analyze --join FIRST_CHUNK"},
@@ -51,6 +51,10 @@ constexpr const char* ChecksumNotes =
     "sha256sum. A join checks every chunk and the joined file against it whenever\n"
     "it lies beside FIRST_CHUNK (or a .crc file of the same name, as commander-style\n"
     "file managers write).\n";
+
+constexpr const char* SeriesNotes = "A series that is not whole is not joined: a chunk missing while chunks numbered\n"
+                                    "above it are there, a chunk after the last one FILE.sha256 lists, or (unless\n"
+                                    "--allow-short) a chunk other than the last that is shorter than the first.\n";
 
 // CLI11 describes usage from the options it knows; this program shows its
 // synopsis lines instead, all of them for the program, a command's own for it.
@@ -185,9 +189,11 @@ struct Parser {
         join->add_flag(
             "--no-verify", [this](std::int64_t) { invocation.verify = false; },
             "Do not check the chunks against a checksum file beside them");
+        join->add_flag("--allow-short", invocation.allowShort,
+                       "Join even when a chunk other than the last is shorter than the first");
         join->add_flag("-y", invocation.assumeYes, "Answer OK to every insert-disk prompt");
         join->add_flag("-q", invocation.quiet, "Show no progress");
-        join->footer(std::string(DirNotes) + "\n" + ChecksumNotes + "\n" + ExitNotes);
+        join->footer(std::string(DirNotes) + "\n" + SeriesNotes + "\n" + ChecksumNotes + "\n" + ExitNotes);
     }
 
     void addVerify() {
@@ -196,8 +202,10 @@ struct Parser {
             ->required()
             ->check(NotEmpty);
         verify->footer("The checksum file is FILE.sha256 beside the chunks, FILE being FIRST_CHUNK without its last\n"
-                       "extension. Exit status: 0 every chunk matches; 1 a chunk is missing or does not match\n"
-                       "(each is named), or there is no checksum file; 2 usage error.\n");
+                       "extension. Its line for the whole file is checked on the chunks read in order, as a\n"
+                       "join reads them. Exit status: 0 everything listed matches; 1 a chunk is missing or\n"
+                       "does not match (each is named), the joined file would not match, there is nothing to\n"
+                       "check, or there is no checksum file; 2 usage error.\n");
     }
 
     void addAnalyze() {

@@ -21,6 +21,7 @@ struct Invocation {
     bool createChecksum = false; // --checksum
     bool deleteChunks = false;   // --delete
     bool verify = true;          // not --no-verify
+    bool allowShort = false;     // --allow-short
     bool assumeYes = false;      // -y
     bool quiet = false;          // -q
 };

@@ -105,6 +105,7 @@ int Join(const Invocation& invocation) {
     request.destFolder = DestinationFolder(invocation, request.firstChunk);
     request.deleteChunks = invocation.deleteChunks;
     request.verify = invocation.verify;
+    request.allowShort = invocation.allowShort;
 
     InstallCancelHandlers();
     TerminalHost host({}, RunHostOptions(invocation));
@@ -117,6 +118,15 @@ int Join(const Invocation& invocation) {
     return ExitStatusOf(result.outcome);
 }
 
+// "All 5 chunks and the joined file match their checksums in bigfile.zip.sha256 (SHA-256)."
+std::string VerifiedText(const SeriesCheck& check) {
+    const std::string file = PathRules::native().fileName(check.checksumFile);
+    if (check.chunksChecked == 0)
+        return messages::JoinedChunksMatch(check.chunksRead, file);
+    return check.wholeChecked ? messages::AllChunksAndJoinedMatch(check.chunksChecked, file)
+                              : messages::AllChunksMatch(check.chunksChecked, file);
+}
+
 int Verify(const Invocation& invocation) {
     const std::string firstChunk = AbsolutePath(invocation.path);
     if (!RequireFile(invocation, firstChunk)) {
@@ -127,9 +137,7 @@ int Verify(const Invocation& invocation) {
         ReportError(problem);
     if (!check.problems.empty())
         return ExitFailure;
-    WriteText(stdout, EscapeControlCharacters(messages::AllChunksMatch(
-                          check.chunksChecked, PathRules::native().fileName(check.checksumFile))) +
-                          "\n");
+    WriteText(stdout, EscapeControlCharacters(VerifiedText(check)) + "\n");
     return ExitSuccess;
 }
 
@@ -144,12 +152,15 @@ int AnalyzeSplitCommand(const Invocation& invocation) {
 
 int AnalyzeJoinCommand(const Invocation& invocation) {
     const JoinCensus census = CensusJoin(invocation.path);
-    WriteText(stdout, messages::ChunkCountLabel + census.chunkCountText() + "\n");
+    const std::string gap = census.gapText();
+    WriteText(stdout,
+              EscapeControlCharacters(messages::ChunkCountLabel + (gap.empty() ? census.chunkCountText() : gap)) +
+                  "\n");
     WriteText(stdout, messages::FileSizeLabel + census.fileSizeText(ThousandsSeparator()) + "\n");
     WriteText(stdout, EscapeControlCharacters(census.checksumText()) + "\n");
     for (const std::string& warning : census.warnings)
         ReportWarning(warning);
-    return ExitSuccess;
+    return gap.empty() ? ExitSuccess : ExitFailure;
 }
 
 int Dispatch(const Invocation& invocation) {

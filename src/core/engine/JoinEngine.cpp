@@ -12,6 +12,7 @@
 #include "rules/ChunkNames.h"
 #include "text/Messages.h"
 #include "text/TextRules.h"
+#include "files/StagedFile.h"
 
 #include <limits>
 #include <memory>
@@ -62,6 +63,7 @@ public:
     RunResult execute() {
         try {
             readChecksums();
+            refuseIncompleteSeries();
         } catch (const Error&) {
             markBroken();
             throw;
@@ -73,6 +75,8 @@ public:
         // One run per series and per output: another join of these chunks,
         // or a split writing them, holds the first chunk.
         const FileLock seriesLock = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
+        if (!floppy_)
+            removeStagedLeftovers();
         if (!DirectoryExists(request_.destFolder))
             ForceDirectories(request_.destFolder); // a failure shows when the output is created
         if (!floppy_)
@@ -117,6 +121,43 @@ private:
                                                          checks_->whole ? MakeSha256() : nullptr);
         else if (crc_)
             checksums_ = std::make_unique<CopyChecksums>(nullptr, MakeCrc32());
+    }
+
+    // A series that lost a chunk, or has more chunks than its checksum file
+    // knows of, is not joined as if it were whole.
+    void refuseIncompleteSeries() const {
+        if (floppy_ || found_.empty())
+            return;
+        if (checks_ && !checks_->chunks.empty()) {
+            const std::string next =
+                series_.nameOf(rules_, series_.firstNumber + static_cast<std::int64_t>(checks_->chunks.size()));
+            if (FileExists(next))
+                throw Error(messages::ChunkNotListed(next, checks_->path));
+            return;
+        }
+        const std::int64_t missing = series_.firstNumber + static_cast<std::int64_t>(found_.size());
+        if (const auto next = NextChunkAbove(series_, rules_, missing))
+            throw Error(
+                messages::ChunkMissingBeforeMore(series_.nameOf(rules_, missing), series_.nameOf(rules_, *next)));
+        if (request_.allowShort)
+            return;
+        const std::vector<std::string> shortChunks = ShortChunks(found_);
+        if (!shortChunks.empty())
+            throw Error(messages::ShortChunkRefused(shortChunks.front()));
+    }
+
+    // A split of this series that was killed left its staged chunks; the lock
+    // on the first one's staging name tells whether a split still runs.
+    void removeStagedLeftovers() const {
+        const std::string staging = StagedFile::stagingNameOf(series_.nameOf(rules_, series_.firstNumber));
+        if (!FileExists(staging))
+            return;
+        const FileLock splitLock = LockForReading(staging);
+        for (std::int64_t number = series_.firstNumber + 1;
+             DeleteFile(StagedFile::stagingNameOf(series_.nameOf(rules_, number)));) {
+            ++number;
+        }
+        DeleteFile(staging);
     }
 
     // A chunk known up front that is missing breaks the series.
@@ -264,7 +305,7 @@ private:
             result.wholeVerified = wholeVerified_;
             result.recordedName = crc_ ? crc_->originalName : std::string();
         }
-        if (!checks_)
+        if (!checks_ || checks_->chunks.empty())
             result.warnings = ShortChunkWarnings(joined_);
         return result;
     }

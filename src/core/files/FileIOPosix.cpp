@@ -28,6 +28,29 @@ bool IsRegular(const struct stat& st) {
     return S_ISREG(st.st_mode);
 }
 
+// The kernel's own file systems make up their files as they are read: the
+// files of /proc say 0 bytes and hold some, those of /sys say 4096 and hold
+// fewer. Every other file is read up to its size.
+bool OnKernelFileSystem(int fd) {
+#ifdef __linux__
+    constexpr unsigned long KernelFileSystems[] = {
+        0x9fa0,     // proc
+        0x62656572, // sysfs
+        0x64626720, // debugfs
+        0x74726163, // tracefs
+        0x73636673, // securityfs
+    };
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    for (const unsigned long type : KernelFileSystems)
+        if (static_cast<unsigned long>(fs.f_type) == type)
+            return true;
+#endif
+    (void)fd;
+    return false;
+}
+
 } // namespace
 
 // A folder where a file should be counts as access denied, as the platform's
@@ -79,6 +102,7 @@ InputFile::InputFile(const std::string& path) : path_(path) {
     handle_ = fd;
     sizeAtOpen_ = static_cast<std::int64_t>(st.st_size);
     sparse_ = static_cast<std::int64_t>(st.st_blocks) * 512 < sizeAtOpen_;
+    sizeIsNominal_ = OnKernelFileSystem(fd);
 }
 
 std::int64_t InputFile::size() const {

@@ -200,13 +200,28 @@ std::optional<CrcRecord> ReadCrcRecord(const ChunkSeries& series, const std::str
 
 namespace {
 
-std::string Sha256Of(const std::string& path) {
+// Feeds the file at `path` to every digest given.
+void HashInto(const std::string& path, std::initializer_list<Digest*> digests) {
     InputFile file(path);
-    const auto digest = MakeSha256();
     std::vector<unsigned char> buffer(1 << 20);
     while (const std::size_t got = file.read(buffer.data(), buffer.size()))
-        digest->update(buffer.data(), got);
-    return digest->finish();
+        for (Digest* digest : digests)
+            if (digest)
+                digest->update(buffer.data(), got);
+}
+
+// The chunks a join would read: those listed, or the series up to its gap.
+std::vector<std::string> ChunksToRead(const ChunkSeries& series, const SeriesChecksums& checks,
+                                      const PathRules& rules) {
+    if (!checks.chunks.empty())
+        return checks.chunks;
+    std::vector<std::string> chunks;
+    for (std::int64_t number = series.firstNumber;; ++number) {
+        std::string path = series.nameOf(rules, number);
+        if (!FileExists(path))
+            return chunks;
+        chunks.push_back(std::move(path));
+    }
 }
 
 } // namespace
@@ -219,20 +234,33 @@ SeriesCheck VerifySeries(const std::string& firstChunk, const PathRules& rules) 
         throw Error(messages::NoChecksumFile(ChecksumPathOf(series, joinedName, rules)));
     SeriesCheck result;
     result.checksumFile = checks->path;
-    for (std::size_t i = 0; i < checks->chunks.size(); ++i) {
-        const std::string& chunk = checks->chunks[i];
-        ++result.chunksChecked;
+    const auto whole = checks->whole ? MakeSha256() : nullptr;
+    const std::vector<std::string> chunks = ChunksToRead(series, *checks, rules);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        const std::string& chunk = chunks[i];
+        const bool listed = i < checks->hashes.size();
+        result.chunksChecked += listed ? 1 : 0;
         if (!FileExists(chunk)) {
             result.problems.push_back(messages::ChunkMissing(chunk));
             continue;
         }
         try {
-            if (Sha256Of(chunk) != checks->hashes[i])
+            const auto own = listed ? MakeSha256() : nullptr;
+            HashInto(chunk, {own.get(), whole.get()});
+            ++result.chunksRead;
+            if (own && own->finish() != checks->hashes[i])
                 result.problems.push_back(messages::ChunkDoesNotMatchItsChecksum(chunk));
         } catch (const Error& error) {
             result.problems.push_back(error.describe());
         }
     }
+    if (whole && result.problems.empty() && result.chunksRead > 0) {
+        result.wholeChecked = true;
+        if (whole->finish() != *checks->whole)
+            result.problems.push_back(messages::JoinedChunksDoNotMatch(joinedName));
+    }
+    if (result.chunksChecked == 0 && !result.wholeChecked && result.problems.empty())
+        result.problems.push_back(messages::NothingToCheck(checks->path));
     return result;
 }
 

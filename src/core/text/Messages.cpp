@@ -197,4 +197,56 @@ std::string AllChunksMatch(std::int64_t chunks, std::string_view checksumFile) {
     return "All " + std::to_string(chunks) + " chunks match their checksums in " + Str(checksumFile) + " (SHA-256).";
 }
 
+std::string FolderWhereSplitWrites(std::string_view path) {
+    return Quote(path) + " is a folder where the split would put a file. The split was not started.";
+}
+
+std::string WriteProtectedForSplit(std::string_view path) {
+    return "File " + Quote(path) + " cannot be replaced: it is write-protected. The split was not started.";
+}
+
+std::string OlderFileNotRemoved(std::string_view path) {
+    return "File " + Quote(path) + " of the older series cannot be removed. The split was not completed.";
+}
+
+std::string SourceBecameShorter(std::string_view source) {
+    return "File " + Quote(source) + " became shorter during the split.";
+}
+
+std::string ShortChunkRefused(std::string_view chunk) {
+    return "Chunk file " + Quote(chunk) +
+           " is shorter than the first chunk, but is not the last: the series is damaged.";
+}
+
+std::string ChunkMissingBeforeMore(std::string_view missing, std::string_view next) {
+    return "Chunk file " + Quote(missing) + " is missing, but the series goes on with " + Quote(next) + ".";
+}
+
+std::string ChunkNotListed(std::string_view chunk, std::string_view checksumFile) {
+    return "Chunk file " + Quote(chunk) + " is not listed in " + Quote(checksumFile) + ".";
+}
+
+std::string SeriesHasAGap(std::string_view missing, std::string_view next) {
+    return "the series has a gap: chunk file " + Quote(missing) + " is missing, but the series goes on with " +
+           Quote(next);
+}
+
+std::string JoinedChunksDoNotMatch(std::string_view joinedName) {
+    return "The chunks, joined, do not match the checksum of " + Quote(joinedName) + ".";
+}
+
+std::string NothingToCheck(std::string_view checksumFile) {
+    return "There is nothing to check: " + Quote(checksumFile) + " lists no chunk of this series.";
+}
+
+std::string AllChunksAndJoinedMatch(std::int64_t chunks, std::string_view checksumFile) {
+    return "All " + std::to_string(chunks) + " chunks and the joined file match their checksums in " +
+           Str(checksumFile) + " (SHA-256).";
+}
+
+std::string JoinedChunksMatch(std::int64_t chunks, std::string_view checksumFile) {
+    return "The " + std::to_string(chunks) + " chunks, joined, match the checksum of the whole file in " +
+           Str(checksumFile) + " (SHA-256).";
+}
+
 } // namespace tolvar::messages

@@ -54,6 +54,10 @@ std::string BatchNameUnsafe(std::string_view name);
 std::string InsertDisk(std::int64_t number);
 inline constexpr const char* SplitCancelled = "Splitting process was cancelled.";
 std::string SplitCompleted(std::int64_t chunks);
+std::string FolderWhereSplitWrites(std::string_view path);
+std::string WriteProtectedForSplit(std::string_view path);
+std::string OlderFileNotRemoved(std::string_view path);
+std::string SourceBecameShorter(std::string_view source);
 
 // The join.
 std::string InsertNextFloppy(std::string_view chunkName, char drive);
@@ -61,6 +65,10 @@ std::string WouldReplaceOwnChunk(std::string_view output, std::string_view chunk
 std::string ChunkListedMissing(std::string_view chunk, std::string_view checksumFile);
 std::string ChunkDisappeared(std::string_view chunk);
 std::string ChunkShorterThanFirst(std::string_view chunk);
+std::string ShortChunkRefused(std::string_view chunk);
+std::string ChunkMissingBeforeMore(std::string_view missing, std::string_view next);
+std::string ChunkNotListed(std::string_view chunk, std::string_view checksumFile);
+std::string SeriesHasAGap(std::string_view missing, std::string_view next); // analyze --join's count line
 std::string ChunkDoesNotMatch(std::string_view chunk, std::string_view checksumFile);
 std::string JoinedDoesNotMatch(std::string_view output, std::string_view checksumFile);
 std::string JoinedDoesNotMatchCrc(std::string_view output, std::string_view crcFile);
@@ -82,6 +90,8 @@ inline constexpr const char* NoReadableCrc = "it gives no size and CRC-32 that c
 std::string NoChecksumFile(std::string_view path);
 std::string ChunkMissing(std::string_view chunk);
 std::string ChunkDoesNotMatchItsChecksum(std::string_view chunk);
+std::string JoinedChunksDoNotMatch(std::string_view joinedName);
+std::string NothingToCheck(std::string_view checksumFile);
 
 // The analysis: sizes, counts and the checksum file a join would use.
 std::string SizeInKB(std::string_view formatted);          // "1,413 KB"
@@ -110,5 +120,7 @@ std::string CheckedAgainst(std::int64_t chunksVerified, bool wholeVerified, std:
                            std::string_view kind);
 std::string SplitAsRecorded(std::string_view recordedName); // " The file was split as ..."
 std::string AllChunksMatch(std::int64_t chunks, std::string_view checksumFile);
+std::string AllChunksAndJoinedMatch(std::int64_t chunks, std::string_view checksumFile);
+std::string JoinedChunksMatch(std::int64_t chunks, std::string_view checksumFile);
 
 } // namespace tolvar::messages
