@@ -25,7 +25,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 echo "== Windows build, tested under Wine =="
 # The Wine prefix is made in build-win/wineprefix on the first run (about 30 s).
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAR_WERROR=ON
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAR_WERROR=ON \
+  -DTOLVAR_BUILD_GUI=ON
 cmake --build build-win -j"$jobs"
 # Under load, a test run under Wine now and then fails once and passes again on
 # every rerun: mostly the program ends at once with nothing on its output, as
