@@ -3,7 +3,8 @@
 #   1. the normal build and all its tests (core, command line, desktop window);
 #   2. what that build installs and the .deb made of it (scripts/check-install.sh);
 #   3. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   4. the Windows build (MinGW-w64), its tests run under Wine.
+#   4. the Windows build (MinGW-w64), its tests run under Wine;
+#   5. its installer and archive (cpack), installed and uninstalled under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
@@ -33,4 +34,7 @@ cmake --build build-win -j"$jobs"
 # when Wine cannot start it. A test that fails is therefore run once more, here
 # only; its first failure stays in the log.
 ctest --test-dir build-win --output-on-failure -j"$jobs" --repeat until-pass:2
+
+echo "== Windows installer and archive, installed under Wine =="
+bash scripts/check-windows-install.sh build-win
 echo "All tests passed."
