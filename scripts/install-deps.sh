@@ -15,10 +15,12 @@ packages=(
 # and 64-bit Wine to run what is built (only the 64-bit Wine: with the i386
 # architecture and wine32 the "wine" launcher picks a 32-bit loader that
 # cannot run here); the validators, man, the shells and the .deb tools (file
-# and dpkg-shlibdeps find the package's dependencies) that check the install.
+# and dpkg-shlibdeps find the package's dependencies) that check the install;
+# makensis and unzip for the Windows installer and archive.
 if [ "${1:-}" = "--test" ]; then
   packages+=(g++-mingw-w64-x86-64-posix googletest libgcrypt-mingw-w64-dev libz-mingw-w64-dev wine64)
   packages+=(desktop-file-utils appstream man-db zsh fish file dpkg-dev)
+  packages+=(nsis unzip)
 fi
 # Extra tools for a desktop-less machine: a virtual display to start the app on.
 if [ "${1:-}" = "--run" ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
