@@ -156,11 +156,13 @@ public:
     app::RunProgress& progress() override { return progress_->run(); }
 
 private:
+    // The main window takes the activation (and the keyboard) back before the
+    // progress window goes, while this program still holds the foreground.
     void end() {
-        progress_.reset();
         running_ = false;
         EnableWindow(mainWindow_, TRUE);
-        SetForegroundWindow(mainWindow_);
+        SetActiveWindow(mainWindow_);
+        progress_.reset();
     }
 
     HWND mainWindow_;
