@@ -142,7 +142,7 @@ public:
         EnableWindow(mainWindow_, FALSE);
         running_ = true;
         try {
-            progress_ = std::make_unique<ProgressWindow>(dialogs, thousandsSeparator, caption);
+            progress_ = std::make_unique<ProgressWindow>(mainWindow_, dialogs, thousandsSeparator, caption);
         } catch (...) {
             end();
             throw;
@@ -156,8 +156,8 @@ public:
     app::RunProgress& progress() override { return progress_->run(); }
 
 private:
-    // The main window takes the activation (and the keyboard) back before the
-    // progress window goes, while this program still holds the foreground.
+    // The main window takes the activation (and the keyboard) back as the
+    // progress window goes.
     void end() {
         running_ = false;
         EnableWindow(mainWindow_, TRUE);

@@ -29,10 +29,11 @@ int ControlId(std::string_view name) {
 
 } // namespace
 
-ProgressWindow::ProgressWindow(NativeDialogs& dialogs, std::string thousandsSeparator, const std::string& caption)
+ProgressWindow::ProgressWindow(HWND owner, NativeDialogs& dialogs, std::string thousandsSeparator,
+                               const std::string& caption)
     : dialogs_(dialogs), run_(*this, std::move(thousandsSeparator)) {
     const EmptyDialog dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, WS_EX_TOPMOST | WS_EX_DLGMODALFRAME);
-    window_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), nullptr, event,
+    window_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner, event,
                                          reinterpret_cast<LPARAM>(this));
     if (!window_)
         throw std::runtime_error("The progress window cannot be created.");

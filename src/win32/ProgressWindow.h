@@ -14,13 +14,14 @@ namespace tolvar::win32 {
 class NativeDialogs;
 
 // The small window of one split or join run: the status line, the bar and
-// Cancel, on top of every window, owned by no window so that it stays usable
-// while the main window is disabled. Cancel, Enter, Escape and the close box
+// Cancel, on top of every window. It is owned by the main window, which the
+// system therefore activates again when it goes; an owned window stays
+// usable while its owner is disabled. Cancel, Enter, Escape and the close box
 // all ask the run whether the window may close (RunProgress::closeRequested);
 // it then hides, and lives until the run's frame ends.
 class ProgressWindow : public app::ProgressView {
 public:
-    ProgressWindow(NativeDialogs& dialogs, std::string thousandsSeparator, const std::string& caption);
+    ProgressWindow(HWND owner, NativeDialogs& dialogs, std::string thousandsSeparator, const std::string& caption);
     ~ProgressWindow() override;
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
