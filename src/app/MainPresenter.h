@@ -23,8 +23,10 @@ namespace tolvar::app {
 //
 // While a run goes on, the engine lets the view handle input (see
 // RunProgress); the main window is disabled then, so of this class only
-// sizeEditLeft (whose check is skipped during a run) and endSession can be
-// called from inside a run.
+// sizeEditLeft (whose check is skipped during a run), endSession and
+// finishEnding (which waits for the run to unwind) may be called from inside
+// a run. See "What may happen while a run processes events" in
+// docs/ARCHITECTURE.md.
 class MainPresenter {
 public:
     // `settingsLocation` says where the settings file is read from and saved
@@ -52,7 +54,8 @@ public:
 
     // A command's button goes down (a click or its accelerator), and then is
     // released on it: a size still being typed is checked first, as leaving
-    // the edit would, and a refused size stops the command.
+    // the edit would, and a refused size stops the command. A view whose
+    // buttons report only the click calls both, one after the other.
     void commandPressed();
     void commandClicked(Command command);
     // The commands themselves, as the buttons (or a confirmed analysis) run them.
