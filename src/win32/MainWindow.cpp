@@ -219,8 +219,9 @@ void MainWindow::makeControls() {
     for (const char* tab : {texts::SplitTab, texts::JoinTab}) {
         std::wstring text = Wide(tab);
         TCITEMW item{};
-        item.mask = TCIF_TEXT;
+        item.mask = TCIF_TEXT | TCIF_IMAGE;
         item.pszText = text.data();
+        item.iImage = TabCtrl_GetItemCount(tabs);
         TabCtrl_InsertItem(tabs, TabCtrl_GetItemCount(tabs), &item);
     }
     // Drawn below the pages' controls, which lie on it.
@@ -246,6 +247,8 @@ void MainWindow::arrange(const DpiScale& scale) {
     SetFontOfChildren(window_, font_->handle());
 
     HWND tabs = control("PageControl1");
+    tabIcons_ = std::make_unique<TabIcons>(scale(layout::TabIconSize));
+    TabCtrl_SetImageList(tabs, tabIcons_->list());
     const int optionRow = scale(layout::OptionRow);
     RECT tabBox = scale.rect(layout::MainWindowBox("PageControl1"));
     tabBox.bottom += optionRow;

@@ -3,6 +3,7 @@
 #include "DpiScale.h"
 #include "MainPresenter.h"
 #include "MainView.h"
+#include "TabIcons.h"
 
 #include <windows.h>
 
@@ -95,6 +96,7 @@ private:
     app::MainPresenter presenter_;
     const bool quitOnClose_;
     std::unique_ptr<WindowFont> font_;
+    std::unique_ptr<TabIcons> tabIcons_;
     DpiScale scale_;
     int sizeKB_ = app::layout::DesignSizeKB;
     int checkedCode_ = -1;       // the chunk size button checked, as the presenter knows it
