@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <stdexcept>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -180,7 +180,7 @@ MainWindow::MainWindow(NativeDialogs& dialogs, SettingsLocation settingsLocation
                              WS_EX_APPWINDOW | WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT);
     if (!CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), nullptr, event,
                                     reinterpret_cast<LPARAM>(this)))
-        throw std::runtime_error("The main window cannot be created.");
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateDialogIndirectParamW");
 }
 
 MainWindow::~MainWindow() {

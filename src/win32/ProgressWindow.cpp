@@ -8,8 +8,8 @@
 
 #include <commctrl.h>
 
-#include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace tolvar::win32 {
@@ -36,7 +36,7 @@ ProgressWindow::ProgressWindow(HWND owner, NativeDialogs& dialogs, std::string t
     window_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner, event,
                                          reinterpret_cast<LPARAM>(this));
     if (!window_)
-        throw std::runtime_error("The progress window cannot be created.");
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateDialogIndirectParamW");
     MarkProgramWindow(window_);
     SetWindowText(window_, caption);
     ShowWindow(window_, SW_SHOW);
