@@ -122,6 +122,20 @@ TEST_F(MainWindowTest, EveryControlOfTheDesignIsThereUnderItsName) {
     EXPECT_FALSE(enabled("BtnRun"));
 }
 
+int Width(HWND control) {
+    RECT box{};
+    GetWindowRect(control, &box);
+    return box.right - box.left;
+}
+
+TEST_F(MainWindowTest, MovedToAMonitorOfAnotherScaleTheWindowIsLaidOutAgain) {
+    EXPECT_EQ(Width(control("edFileToSplit")), 262);
+    RECT suggested{100, 100, 700, 700};
+    SendMessageW(window->handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(Width(control("edFileToSplit")), 393);
+    EXPECT_EQ(Width(control("BtnRun")), 113);
+}
+
 TEST_F(MainWindowTest, CommandsFollowTheActiveTabsInputs) {
     type("edFileToSplit", "a.bin");
     EXPECT_TRUE(enabled("BtnAnalyze"));
