@@ -103,7 +103,13 @@ public:
 // and forwards the user's actions to the presenter; it decides nothing.
 //
 // Names cross in the core's bytes (see the PathEdit of the Qt view: a name
-// handed in comes back byte for byte while its text is left as shown).
+// handed in comes back byte for byte while its text is left as shown);
+// every other text is UTF-8, from WindowTexts.h. A view tells the presenter
+// of the user's actions: a path or the active tab changed
+// (updateCommandStates), a chunk button checked (chunkCodeChosen), the size
+// edit left (sizeEditLosingFocus, then sizeEditLeft), Analyze and Run pressed
+// and clicked, a browse button, About, a file dropped, the window first shown
+// (windowShown) and closing (windowClosing), the end of the session.
 class MainView {
 public:
     virtual ~MainView() = default;
@@ -148,7 +154,7 @@ public:
     virtual MessageAnswer ask(const Message& message) = 0;
     // The chosen file; nothing when the user cancelled.
     virtual std::optional<std::string> pickFile(const FileQuestion& question) = 0;
-    // The chosen (or typed and created, see TypedFolderChoice) folder;
+    // The chosen (or typed and created, see ConfirmTypedFolder) folder;
     // nothing when cancelled. Throws tolvar::Error when a folder the user
     // asked for could not be created.
     virtual std::optional<std::string> pickFolder(const std::string& start) = 0;

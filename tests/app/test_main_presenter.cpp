@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +26,14 @@ using tolvar::test::ReadFile;
 using tolvar::test::TempDir;
 using tolvar::test::WriteFile;
 using Strings = std::vector<std::string>;
+
+// A name written with "/" as the system writes it.
+std::string Native(std::string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+    return path;
+}
 
 class Presenter : public testing::Test {
 protected:
@@ -471,20 +480,20 @@ TEST_F(Presenter, AboutShowsTheAboutText) {
 }
 
 TEST_F(Presenter, BrowseButtonsAskTheirQuestions) {
-    view.type(PathField::FileToSplit, "/old/a.bin");
-    view.choices = {std::nullopt, std::string("/new/b.bin"), std::string("/dl/big.zip.001"), std::string("/other")};
+    view.type(PathField::FileToSplit, Native("/old/a.bin"));
+    view.choices = {std::nullopt, Native("/new/b.bin"), Native("/dl/big.zip.001"), Native("/other")};
     presenter->browseFileToSplit();
-    EXPECT_EQ(view.path(PathField::FileToSplit), "/old/a.bin"); // cancelled
+    EXPECT_EQ(view.path(PathField::FileToSplit), Native("/old/a.bin")); // cancelled
     presenter->browseFileToSplit();
-    EXPECT_EQ(view.path(PathField::FileToSplit), "/new/b.bin");
+    EXPECT_EQ(view.path(PathField::FileToSplit), Native("/new/b.bin"));
     presenter->browseFileToJoin();
-    EXPECT_EQ(view.path(PathField::FileToJoin), "/dl/big.zip.001");
-    EXPECT_EQ(view.path(PathField::DestFolderJoin), "/dl/");
+    EXPECT_EQ(view.path(PathField::FileToJoin), Native("/dl/big.zip.001"));
+    EXPECT_EQ(view.path(PathField::DestFolderJoin), Native("/dl/"));
     presenter->browseDestFolderSplit();
-    EXPECT_EQ(view.path(PathField::DestFolderSplit), "/other");
+    EXPECT_EQ(view.path(PathField::DestFolderSplit), Native("/other"));
     ASSERT_EQ(view.choosers.size(), 4u);
     EXPECT_EQ(view.choosers[0].question.title, "Select File to Split");
-    EXPECT_EQ(view.choosers[0].question.start, "/old/a.bin");
+    EXPECT_EQ(view.choosers[0].question.start, Native("/old/a.bin"));
     EXPECT_EQ(view.choosers[0].question.filter, texts::AllFilesFilter);
     EXPECT_EQ(view.choosers[2].question.title, "Select 1st File to Join");
     EXPECT_EQ(view.choosers[2].question.filter, "1st files (*.000 *.001 *.1)");
@@ -501,17 +510,18 @@ class OpenedFile : public Presenter, public testing::WithParamInterface<OpenCase
 
 TEST_P(OpenedFile, FillsTheTabThatFitsIt) {
     const OpenCase& c = GetParam();
+    const std::string path = Native(c.path);
     for (const Tab active : {Tab::Split, Tab::Join}) {
         view.setPath(PathField::FileToSplit, "");
         view.setPath(PathField::FileToJoin, "");
         view.setPath(PathField::DestFolderJoin, "");
         view.chooseTab(active);
-        presenter->openFile(c.path);
-        EXPECT_EQ(IsFirstChunkName(c.path), c.join);
+        presenter->openFile(path);
+        EXPECT_EQ(IsFirstChunkName(path), c.join);
         EXPECT_EQ(view.activeTab(), c.join ? Tab::Join : Tab::Split);
-        EXPECT_EQ(view.path(c.join ? PathField::FileToJoin : PathField::FileToSplit), c.path);
+        EXPECT_EQ(view.path(c.join ? PathField::FileToJoin : PathField::FileToSplit), path);
         EXPECT_EQ(view.path(c.join ? PathField::FileToSplit : PathField::FileToJoin), "");
-        EXPECT_EQ(view.path(PathField::DestFolderJoin), c.join ? "/dl/" : "");
+        EXPECT_EQ(view.path(PathField::DestFolderJoin), c.join ? Native("/dl/") : "");
     }
 }
 
