@@ -1,4 +1,10 @@
-# The Debian package, built from the install rules with `cpack -G DEB`.
+# The packages, built from the install rules: on Windows the installer
+# (`cpack -G NSIS`) and the portable archive (`cpack -G ZIP`), elsewhere the
+# Debian package (`cpack -G DEB`).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
+  return()
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvar-split)
 set(CPACK_PACKAGE_VENDOR "Tolvar Apps")

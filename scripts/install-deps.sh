@@ -18,10 +18,12 @@ packages=(
 # and 64-bit Wine to run what is built (only the 64-bit Wine: with the i386
 # architecture and wine32 the "wine" launcher picks a 32-bit loader that
 # cannot run here); the validators, man and the shells that check the install;
-# clang-format for the format check; and the locales a test compares with.
+# clang-format for the format check; the locales a test compares with; and
+# makensis and unzip for the Windows installer and archive.
 if [ "${1:-}" = "--test" ]; then
   packages+=(g++-mingw-w64-x86-64-posix googletest libgcrypt-mingw-w64-dev libz-mingw-w64-dev wine64)
   packages+=(desktop-file-utils appstream man-db zsh fish clang-format locales)
+  packages+=(nsis unzip)
 fi
 # Extra tools for a desktop-less machine: a virtual display to start the app
 # on, and ImageMagick's import to take a picture of it.

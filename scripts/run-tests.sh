@@ -6,7 +6,8 @@
 #   3. what that build installs and the .deb made of it (scripts/check-install.sh);
 #   4. the core's tests built with ThreadSanitizer;
 #   5. the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   6. the Windows build (MinGW-w64), its tests run under Wine.
+#   6. the Windows build (MinGW-w64), its tests run under Wine;
+#   7. its installer and archive (cpack), installed and uninstalled under Wine.
 # Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,11 +45,15 @@ echo "== Windows build, tested under Wine =="
 # their tests). The Wine prefix is made in build-win/wineprefix on the first
 # run (about 30 s).
 export LC_ALL=C.UTF-8
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAR_WERROR=ON
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAR_WERROR=ON \
+  -DTOLVAR_BUILD_GUI=ON
 cmake --build build-win -j"$jobs"
 # Under load, a test run under Wine now and then fails once and passes again on
 # every rerun: mostly the program ends at once with nothing on its output, as
 # when Wine cannot start it. A test that fails is therefore run once more, here
 # only; its first failure stays in the log.
 ctest --test-dir build-win --output-on-failure -j"$jobs" --repeat until-pass:2
+
+echo "== Windows installer and archive, installed under Wine =="
+bash scripts/check-windows-install.sh build-win
 echo "All tests passed."
