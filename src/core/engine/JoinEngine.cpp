@@ -1,20 +1,22 @@
 #include "engine/JoinEngine.h"
 
-#include "formats/ChecksumFile.h"
-#include "rules/ChunkNames.h"
-#include "engine/ChunkSeriesWalk.h"
+#include "Error.h"
 #include "copy/CopyChecksums.h"
 #include "copy/CopyStream.h"
+#include "engine/ChunkSeriesWalk.h"
 #include "engine/EngineRun.h"
-#include "Error.h"
-#include "files/FileIO.h"
 #include "engine/JoinOutput.h"
+#include "engine/SeriesRepair.h"
+#include "files/FileIO.h"
 #include "files/RunLocks.h"
+#include "formats/ChecksumFile.h"
+#include "rules/ChunkNames.h"
 #include "text/TextRules.h"
 
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tolvar {
@@ -35,8 +37,9 @@ void RefuseOwnChunk(const std::string& chunkPath, const std::string& outputPath)
 
 class JoinRun {
 public:
-    JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules)
-        : request_(request), host_(host), rules_(rules), series_(ChunkSeries::of(rules, request.firstChunk)),
+    JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules, SeriesRepair repair)
+        : request_(request), host_(host), rules_(rules), repair_(std::move(repair)),
+          series_(ChunkSeries::of(rules, request.firstChunk)),
           outputPath_(JoinOutputPath(rules, request.destFolder, request.firstChunk)),
           floppy_(IsJoinFloppy(request.firstChunk)), walk_(series_, rules, floppy_),
           found_(floppy_ ? std::vector<FoundChunk>() : FindSeries(series_, rules)),
@@ -230,6 +233,9 @@ private:
             text += "\rChecksums verified (SHA-256).";
         else if (crc_)
             text += "\rSize and CRC-32 verified.";
+        if (!repair_.rebuilt.empty())
+            text += "\rRebuilt " + std::to_string(repair_.rebuilt.size()) + " chunks from " +
+                    rules_.fileName(repair_.recoveryFile);
         return text;
     }
 
@@ -253,12 +259,16 @@ private:
         }
         if (!checks_)
             result.warnings = ShortChunkWarnings(joined_);
+        result.recoveryFile = repair_.recoveryFile;
+        result.rebuilt = repair_.rebuilt;
+        result.keptDamaged = repair_.keptDamaged;
         return result;
     }
 
     const JoinRequest& request_;
     EngineHost& host_;
     const PathRules& rules_;
+    const SeriesRepair repair_;
     const ChunkSeries series_;
     const std::string outputPath_;
     const bool floppy_;
@@ -280,7 +290,24 @@ private:
 } // namespace
 
 RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules) {
-    return JoinRun(request, host, rules).execute();
+    SeriesRepair repair;
+    if (request.verify && !IsJoinFloppy(request.firstChunk)) {
+        try {
+            repair = RepairSeries(request.firstChunk, host, rules);
+        } catch (const Error&) {
+            host.setStatus(Status::plain("Aborted"));
+            throw;
+        }
+        if (repair.cancelled) {
+            host.setStatus(Status::plain("Cancelled"));
+            host.showMessage("Joining process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
+            RunResult result;
+            result.outcome = RunOutcome::Cancelled;
+            result.outputPath = JoinOutputPath(rules, request.destFolder, request.firstChunk);
+            return result;
+        }
+    }
+    return JoinRun(request, host, rules, std::move(repair)).execute();
 }
 
 } // namespace tolvar

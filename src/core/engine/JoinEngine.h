@@ -46,6 +46,14 @@ struct JoinRequest {
 // error naming it: the output path stays as it was and no chunk is deleted.
 // Without one, a chunk that was there when the join began and is gone when
 // its turn comes is an error too, never the end of the series.
+//
+// With PAR2 recovery files beside the first chunk (NAME.par2, NAME.volA+B.par2)
+// and `verify`, every chunk they describe is checked first and the missing
+// and damaged ones rebuilt (see RepairSeries in SeriesRepair.h: a damaged
+// chunk is kept as CHUNK.damaged, never overwritten); the completion text
+// then says "Rebuilt N chunks from NAME.par2". With too little recovery data
+// the run ends with an error naming the bad chunks and how many more
+// recovery slices would be needed, and nothing is written.
 RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules = PathRules::native());
 
 } // namespace tolvar

@@ -1,19 +1,23 @@
 #include "engine/SplitEngine.h"
 
-#include "formats/BatchScript.h"
-#include "formats/ChecksumFile.h"
-#include "rules/ChunkNames.h"
+#include "Error.h"
 #include "copy/CopyChecksums.h"
 #include "copy/CopyStream.h"
 #include "engine/EngineRun.h"
-#include "Error.h"
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
+#include "formats/BatchScript.h"
+#include "formats/ChecksumFile.h"
+#include "recovery/RecoveryFiles.h"
+#include "recovery/RecoveryPlan.h"
+#include "recovery/RecoveryWriter.h"
+#include "rules/ChunkNames.h"
 #include "text/TextRules.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tolvar {
@@ -59,6 +63,9 @@ public:
         run_.startRange(size, 1);
         const std::int64_t chunks = ChunksNeeded(size, chunkBytes_);
         RefuseTooManyChunks(request_, chunks, host_.thousandsSeparator());
+        if (request_.recovery > 0)
+            recoveryPlan_ = recovery::PlanRecovery(request_.source, size, chunkBytes_, request_.recovery,
+                                                   host_.thousandsSeparator());
         if (request_.createBatch)
             CheckBatchScriptNames(request_, rules_);
         refuseWritingOverSource(chunks);
@@ -91,6 +98,16 @@ private:
             refuseIfSource(rules_.combinePath(request_.destFolder, rules_.fileName(request_.source) + ".bat"));
         if (request_.createChecksum)
             refuseIfSource(checksumPath_);
+        if (recoveryPlan_) {
+            refuseIfSource(recovery::IndexPath(recoveryBase()));
+            for (const auto& path : recovery::VolumePaths(recoveryBase(), *recoveryPlan_))
+                refuseIfSource(path);
+        }
+    }
+
+    // NAME of NAME.par2: the split file's name in the destination folder.
+    std::string recoveryBase() const {
+        return rules_.combinePath(request_.destFolder, rules_.fileName(request_.source));
     }
 
     void refuseIfSource(const std::string& path) const {
@@ -174,6 +191,9 @@ private:
         fileList_.clear();
         if (request_.createChecksum)
             DeleteFile(checksumPath_);
+        for (const auto& path : recoveryFiles_)
+            DeleteFile(path);
+        recoveryFiles_.clear();
     }
 
     RunResult cancel(std::int64_t counter) {
@@ -191,11 +211,17 @@ private:
         }
         if (checksums_)
             writeChecksumFile();
+        if (recoveryPlan_ && !writeRecoveryFiles())
+            return cancel(counter);
         removeStaleChunks(counter);
+        removeStaleRecoveryFiles();
         run_.setStatus(Status::plain("Done"));
-        host_.showMessage("Splitting process is completed.\rFile is splitted into " + std::to_string(counter) +
-                              " files.",
-                          "Information", MessageIcon::Information, MessageButtons::Ok);
+        std::string text =
+            "Splitting process is completed.\rFile is splitted into " + std::to_string(counter) + " files.";
+        if (recoveryPlan_)
+            text += "\rRecovery files " + rules_.fileName(recovery::IndexPath(recoveryBase())) + " rebuild up to " +
+                    std::to_string(recoveryPlan_->recoverySlices) + " lost chunks.";
+        host_.showMessage(text, "Information", MessageIcon::Information, MessageButtons::Ok);
         return result(RunOutcome::Completed, counter);
     }
 
@@ -208,6 +234,33 @@ private:
             text += FormatChecksumLine({sums[i], rules_.fileName(fileList_[i])});
         text += FormatChecksumLine({checksums_->finishWhole(), rules_.fileName(request_.source)});
         WriteWholeFile(checksumPath_, text, {.durable = false});
+    }
+
+    // The recovery data is computed from the chunks as written, in a second
+    // pass striped over them so that memory stays bounded. False when the
+    // run was cancelled meanwhile (nothing of the set is then left).
+    bool writeRecoveryFiles() {
+        run_.setStatus(Status::plain("Creating recovery files..."));
+        host_.repaintStatus();
+        // Planned again from what was written, should the source have grown.
+        recoveryPlan_ = recovery::PlanRecovery(request_.source, stream_.inputPosition(), chunkBytes_, request_.recovery,
+                                               host_.thousandsSeparator());
+        recoveryFiles_ = recovery::WriteRecoveryFiles(
+            fileList_, recoveryBase(), *recoveryPlan_, [this](std::uint64_t done, std::uint64_t total) {
+                host_.setProgress({static_cast<std::int64_t>(done), static_cast<std::int64_t>(total),
+                                   stream_.inputPosition(), -1, 0});
+                host_.processEvents();
+                return !run_.cancelled();
+            });
+        return !recoveryFiles_.empty();
+    }
+
+    // PAR2 files of this NAME that this run did not write describe an older
+    // series: a join would take the new chunks for damaged ones.
+    void removeStaleRecoveryFiles() const {
+        for (const auto& path : recovery::FindRecoveryFiles(recoveryBase()))
+            if (std::find(recoveryFiles_.begin(), recoveryFiles_.end(), path) == recoveryFiles_.end())
+                DeleteFile(path);
     }
 
     // Chunks numbered on from the last one, in this run's style, belong to an
@@ -234,6 +287,8 @@ private:
     std::unique_ptr<CopyChecksums> checksums_;
     const std::string checksumPath_;
     std::vector<std::string> fileList_; // every chunk created in this run, in order
+    std::optional<recovery::RecoveryPlan> recoveryPlan_;
+    std::vector<std::string> recoveryFiles_; // the PAR2 files written, once all are
     bool lockCreatedFirstChunk_ = false;
 };
 
