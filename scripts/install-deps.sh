@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libgtest-dev libcli11-dev
-  libgcrypt20-dev zlib1g-dev
+  libgcrypt20-dev zlib1g-dev libgf-complete-dev
   fonts-dejavu-core fontconfig
   coreutils python3
 )
@@ -19,6 +19,8 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(g++-mingw-w64-x86-64-posix googletest libgcrypt-mingw-w64-dev libz-mingw-w64-dev wine64)
   packages+=(desktop-file-utils appstream man-db zsh fish file dpkg-dev)
+  # par2cmdline checks and repairs the recovery files a split writes.
+  packages+=(par2)
 fi
 # Extra tools for a desktop-less machine: a virtual display to start the app on.
 if [ "${1:-}" = "--run" ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

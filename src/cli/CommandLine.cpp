@@ -30,7 +30,7 @@ constexpr std::array<SynopsisLine, 7> Synopsis{{
               "[-y] [-q]"},
     {"join", "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [-y] [-q]"},
     {"verify", "tolvar-split verify FIRST_CHUNK"},
-    {"repair", "tolvar-split repair FIRST_CHUNK"},
+    {"repair", "tolvar-split repair FIRST_CHUNK [-q]"},
     {"analyze", "tolvar-split analyze FILE [-s SIZE | -p PRESET]"},
     {"analyze", "tolvar-split analyze --join FIRST_CHUNK"},
     {"", "tolvar-split --help | --version"},
@@ -49,7 +49,7 @@ constexpr const char* ExitNotes = "Exit status: 0 success; 1 failure, aborted jo
 
 constexpr const char* ChecksumNotes =
     "With --checksum the split writes FILE.sha256 beside the chunks, in the format of\n"
-    "sha256sum. A join checks every chunk and the joined file against it whenever\n"
+    "sha256sum. A join checks every chunk (or the joined file) against it whenever\n"
     "it lies beside FIRST_CHUNK (or a .crc file of the same name, as commander-style\n"
     "file managers write).\n";
 
@@ -223,6 +223,7 @@ struct Parser {
         repair->add_option("FIRST_CHUNK", invocation.path, "The first chunk of the series")
             ->required()
             ->check(NotEmpty);
+        repair->add_flag("-q", invocation.quiet, "Show no progress");
         repair->footer("The recovery files are FILE.par2 and FILE.volA+B.par2 beside the chunks. A missing chunk is\n"
                        "written under its name; a damaged one is first renamed CHUNK.damaged. Exit status: 0 every\n"
                        "chunk is intact or was rebuilt; 1 too little recovery data (nothing is changed), or no\n"

@@ -35,7 +35,7 @@ void ReportWarning(const std::string& message) {
     WriteText(stderr, "tolvar-split: warning: " + EscapeControlCharacters(message) + "\n");
 }
 
-// "Checked 5 chunks and the joined file against bigfile.zip.sha256 (SHA-256)."
+// "Checked 5 chunks against bigfile.zip.sha256 (SHA-256)."
 std::string CheckedText(const RunResult& result) {
     const std::string file = PathRules::native().fileName(result.checksumFile);
     std::string what;
@@ -207,6 +207,10 @@ int Repair(const Invocation& invocation) {
     host.clearProgress();
     if (repair.cancelled)
         return ExitCancelled;
+    for (const std::string& warning : repair.warnings)
+        ReportError(warning);
+    if (!repair.warnings.empty())
+        return ExitFailure;
     if (repair.rebuilt.empty())
         WriteText(stdout,
                   EscapeControlCharacters("All chunks match " + PathRules::native().fileName(repair.recoveryFile) +

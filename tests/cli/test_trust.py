@@ -24,7 +24,7 @@ from pathlib import Path
 import cli_support
 from cli_support import JOIN_DONE, POSIX, content, kb_text, native
 
-SHA_DONE = "Checksums verified (SHA-256).\nChecked {} chunks and the joined file against {} (SHA-256).\n"
+SHA_DONE = "Checksums verified (SHA-256).\nChecked {} chunks against {} (SHA-256).\n"
 CANCELLED = "tolvar-split: Splitting process was cancelled.\n"
 BUSY = 'tolvar-split: Another split or join is using "{}". Try again when it has finished.\n'
 NOBODY = 65534

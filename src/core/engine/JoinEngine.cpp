@@ -98,9 +98,14 @@ private:
             walk_.expect(paths(found_), ChunkSeriesWalk::Known::Found);
         if (request_.verify && !checks_)
             crc_ = ReadCrcRecord(series_, joinedName, rules_);
+        // When every chunk is listed, checking each chunk proves the joined
+        // file, which is those bytes in order: every byte is hashed once.
+        // The whole file's line is checked only in a file that lists nothing
+        // else.
         if (checks_)
-            checksums_ = std::make_unique<CopyChecksums>(checks_->chunks.empty() ? nullptr : MakeSha256(),
-                                                         checks_->whole ? MakeSha256() : nullptr);
+            checksums_ =
+                std::make_unique<CopyChecksums>(checks_->chunks.empty() ? nullptr : MakeSha256(),
+                                                checks_->whole && checks_->chunks.empty() ? MakeSha256() : nullptr);
         else if (crc_)
             checksums_ = std::make_unique<CopyChecksums>(nullptr, MakeCrc32());
     }
@@ -259,6 +264,7 @@ private:
         }
         if (!checks_)
             result.warnings = ShortChunkWarnings(joined_);
+        result.warnings.insert(result.warnings.end(), repair_.warnings.begin(), repair_.warnings.end());
         result.recoveryFile = repair_.recoveryFile;
         result.rebuilt = repair_.rebuilt;
         result.keptDamaged = repair_.keptDamaged;

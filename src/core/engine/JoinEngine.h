@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/EngineHost.h"
-#include "rules/PathRules.h"
 #include "engine/RunResult.h"
+#include "rules/PathRules.h"
 
 #include <string>
 
@@ -40,7 +40,9 @@ struct JoinRequest {
 //
 // With a checksum file beside the first chunk (NAME.sha256, see
 // ChecksumFile.h) the series is exactly the chunks it lists; each is checked
-// as it is copied and the joined file before it is put in place. A .crc file
+// as it is copied, before the joined file is put in place (a file that lists
+// only the joined file has that checked instead: with every chunk listed,
+// the chunks prove the joined file, so every byte is hashed once). A .crc file
 // of a commander-style file manager has the joined file's size and CRC-32
 // checked. A chunk that does not match or is missing ends the run with an
 // error naming it: the output path stays as it was and no chunk is deleted.

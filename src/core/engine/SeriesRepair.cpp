@@ -28,7 +28,13 @@ SeriesRepair RepairSeries(const std::string& firstChunk, EngineHost& host, const
     SeriesRepair repair;
     const std::string base = RecoveryBase(firstChunk, rules);
     // The recovery data itself is read whole only when something needs it.
-    auto set = recovery::LoadRecoverySet(base, false);
+    std::optional<recovery::LoadedSet> set;
+    try {
+        set = recovery::LoadRecoverySet(base, false);
+    } catch (const Error& error) {
+        repair.warnings.push_back(std::string(error.what()) + " They are passed over.");
+        return repair;
+    }
     if (!set)
         return repair;
     repair.recoveryFile = set->indexPath;

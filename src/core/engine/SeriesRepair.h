@@ -19,13 +19,16 @@ struct SeriesRepair {
     std::string recoveryFile;             // NAME.par2; empty when the series has no recovery files
     std::vector<std::string> rebuilt;     // chunks rebuilt, in the order of the series
     std::vector<std::string> keptDamaged; // CHUNK.damaged: each damaged chunk, kept under a new name
+    std::vector<std::string> warnings;    // recovery files too damaged to use
     bool cancelled = false;
 };
 
 // Checks every chunk the recovery files describe (its size and MD5, over
 // the processor's cores) and rebuilds the missing and damaged ones. What is
 // on disk afterwards:
-// - all intact, or no recovery files: nothing changed.
+// - all intact, or no recovery files: nothing changed. Recovery files too
+//   damaged to describe the series are passed over with a warning: they
+//   must not keep an intact series from being joined.
 // - rebuilt: a missing chunk is back under its name; a damaged chunk was
 //   renamed CHUNK.damaged (CHUNK.damaged.2, ... when taken) and the rebuilt
 //   one has its name. The user's bytes are never overwritten.

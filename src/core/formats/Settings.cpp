@@ -1,10 +1,10 @@
 #include "formats/Settings.h"
 
-#include "text/AppInfo.h"
 #include "Error.h"
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/SystemText.h"
+#include "text/AppInfo.h"
 #include "text/TextRules.h"
 
 #include <algorithm>
@@ -108,6 +108,7 @@ Settings LoadSettings(const std::string& path, const std::string& appTitle, cons
     s.destFolderJoin = ini.readString(last, "DestFolderJoin", current.destFolderJoin);
     s.deleteChunks = ini.readBool(last, "Delete", current.deleteChunks);
     s.createChecksum = ini.readBool(last, "CreateChecksum", current.createChecksum);
+    s.recovery = std::clamp(ini.readInteger(last, "Recovery", current.recovery), 0, MaxRecoveryChunks);
     return s;
 }
 
@@ -143,6 +144,7 @@ void SaveSettings(const std::string& path, const std::string& appTitle, const Se
     ini.writeString(last, "DestFolderJoin", settings.destFolderJoin);
     ini.writeBool(last, "Delete", settings.deleteChunks);
     ini.writeBool(last, "CreateChecksum", settings.createChecksum);
+    ini.writeInteger(last, "Recovery", settings.recovery);
     WriteSettingsFile(path, ini);
 }
 

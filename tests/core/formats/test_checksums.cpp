@@ -1,14 +1,14 @@
 // A series that proves itself: the split's checksum file, the join's checks
 // against it (and against a commander-style .crc file), and verify.
 #include "CaseNames.h"
-#include "formats/ChecksumFile.h"
-#include "copy/Digest.h"
 #include "Error.h"
-#include "engine/JoinEngine.h"
+#include "TestSupport.h"
+#include "copy/Digest.h"
 #include "copy/ParallelDigests.h"
+#include "engine/JoinEngine.h"
 #include "engine/SplitEngine.h"
 #include "files/SystemText.h"
-#include "TestSupport.h"
+#include "formats/ChecksumFile.h"
 
 #include <gtest/gtest.h>
 
@@ -297,7 +297,7 @@ TEST(JoinChecks, SuccessSaysWhatWasChecked) {
     EXPECT_EQ(result.checksumFile, series.checksumFile());
     EXPECT_EQ(result.checksumKind, "SHA-256");
     EXPECT_EQ(result.chunksVerified, 5);
-    EXPECT_TRUE(result.wholeVerified);
+    EXPECT_FALSE(result.wholeVerified); // every chunk listed and matched proves it: it is not hashed again
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Joining files is IsCompletedd.\rFile \"big.bin\" is rejoined from 5 files in "
                                      "size 138 KB.\rChecksums verified (SHA-256).");

@@ -1,12 +1,12 @@
-#include "text/AppInfo.h"
 #include "CaseNames.h"
 #include "Error.h"
-#include "formats/IniFile.h"
 #include "Privileges.h"
 #include "ScopedEnv.h"
-#include "formats/Settings.h"
-#include "files/SystemText.h"
 #include "TestSupport.h"
+#include "files/SystemText.h"
+#include "formats/IniFile.h"
+#include "formats/Settings.h"
+#include "text/AppInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -518,7 +518,7 @@ TEST(Settings, SaveAfterA144Setup) {
     EXPECT_EQ(ReadFile(path),
               Lines({"[Tolvar Split Window]", "Left=192", "Top=103", "[Tolvar Split Last]",
                      "FileToSplit=C:\\data\\video.avi", "DestFolderSplit=A:\\", "Chunk=0", "CreateBatch=1",
-                     "PaddedZero=1", "FileToJoin=", "DestFolderJoin=", "Delete=0", "CreateChecksum=0"}));
+                     "PaddedZero=1", "FileToJoin=", "DestFolderJoin=", "Delete=0", "CreateChecksum=0", "Recovery=0"}));
 }
 
 // The checksum option is remembered as the batch option is: "1" or "0", and
