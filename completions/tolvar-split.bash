@@ -39,7 +39,7 @@ _tolvar_split() {
     case "$command" in
         "") options="--help --version" ;;
         split) options="-d -s -p --plain --batch --checksum --recovery -y -q --help" ;;
-        join) options="-d --delete --no-verify -y -q --help" ;;
+        join) options="-d --delete --no-verify --allow-short -y -q --help" ;;
         verify) options="--help" ;;
         repair) options="-q --help" ;;
         analyze) options="--join -s -p --help" ;;

@@ -37,6 +37,7 @@ complete -c tolvar-split -n "__fish_seen_subcommand_from split join" -o y -d 'An
 complete -c tolvar-split -n "__fish_seen_subcommand_from split join repair" -o q -d 'Show no progress'
 complete -c tolvar-split -n "__fish_seen_subcommand_from join" -l delete -d 'Delete the chunks after a successful join'
 complete -c tolvar-split -n "__fish_seen_subcommand_from join" -l no-verify -d 'Do not check the chunks against a checksum file'
+complete -c tolvar-split -n "__fish_seen_subcommand_from join" -l allow-short -d 'Join even when a chunk other than the last is short'
 complete -c tolvar-split -n "__fish_seen_subcommand_from analyze" -l join -d 'Count the chunk series that starts at FILE'
 
 complete -c tolvar-split -n "__fish_seen_subcommand_from split analyze; and not __tolvar_split_takes_first_chunk" -F

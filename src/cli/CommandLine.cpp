@@ -3,6 +3,7 @@
 #include "ChunkSize.h"
 #include "ExitStatus.h"
 #include "text/AppInfo.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <CLI/CLI.hpp>
@@ -28,7 +29,7 @@ struct SynopsisLine {
 constexpr std::array<SynopsisLine, 7> Synopsis{{
     {"split", "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--checksum] [--recovery N] "
               "[-y] [-q]"},
-    {"join", "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [-y] [-q]"},
+    {"join", "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [--allow-short] [-y] [-q]"},
     {"verify", "tolvar-split verify FIRST_CHUNK"},
     {"repair", "tolvar-split repair FIRST_CHUNK [-q]"},
     {"analyze", "tolvar-split analyze FILE [-s SIZE | -p PRESET]"},
@@ -49,9 +50,13 @@ constexpr const char* ExitNotes = "Exit status: 0 success; 1 failure, aborted jo
 
 constexpr const char* ChecksumNotes =
     "With --checksum the split writes FILE.sha256 beside the chunks, in the format of\n"
-    "sha256sum. A join checks every chunk (or the joined file) against it whenever\n"
+    "sha256sum. A join checks every chunk and the joined file against it whenever\n"
     "it lies beside FIRST_CHUNK (or a .crc file of the same name, as commander-style\n"
     "file managers write).\n";
+
+constexpr const char* SeriesNotes = "A series that is not whole is not joined: a chunk missing while chunks numbered\n"
+                                    "above it are there, a chunk after the last one FILE.sha256 lists, or (unless\n"
+                                    "--allow-short) a chunk other than the last that is shorter than the first.\n";
 
 constexpr const char* RecoveryNotes = "With --recovery N the split also writes PAR2 recovery files, FILE.par2 and\n"
                                       "FILE.volA+B.par2, that rebuild any N lost or damaged chunks; the PAR2 tools\n"
@@ -200,9 +205,12 @@ struct Parser {
         join->add_flag(
             "--no-verify", [this](std::int64_t) { invocation.verify = false; },
             "Do not check the chunks against a checksum file beside them");
+        join->add_flag("--allow-short", invocation.allowShort,
+                       "Join even when a chunk other than the last is shorter than the first");
         join->add_flag("-y", invocation.assumeYes, "Answer OK to every insert-disk prompt");
         join->add_flag("-q", invocation.quiet, "Show no progress");
-        join->footer(std::string(DirNotes) + "\n" + ChecksumNotes + "\n" + RecoveryNotes + "\n" + ExitNotes);
+        join->footer(std::string(DirNotes) + "\n" + SeriesNotes + "\n" + ChecksumNotes + "\n" + RecoveryNotes + "\n" +
+                     ExitNotes);
     }
 
     void addVerify() {
@@ -211,10 +219,10 @@ struct Parser {
             ->required()
             ->check(NotEmpty);
         verify->footer("The checksum file is FILE.sha256 beside the chunks, FILE being FIRST_CHUNK without its last\n"
-                       "extension; the PAR2 recovery files FILE.par2 and FILE.volA+B.par2 are checked too and say\n"
-                       "whether what is damaged can be repaired. Exit status: 0 every chunk matches; 1 a chunk is\n"
-                       "missing or does not match (each is named), or there is no checksum or recovery file;\n"
-                       "2 usage error.\n");
+                       "extension. Its line for the whole file is checked on the chunks read in order, as a\n"
+                       "join reads them. Exit status: 0 everything listed matches; 1 a chunk is missing or\n"
+                       "does not match (each is named), the joined file would not match, there is nothing to\n"
+                       "check, or there is no checksum file; 2 usage error.\n");
     }
 
     void addRepair() {
@@ -269,7 +277,7 @@ struct Parser {
         if (size != nullptr) {
             const std::optional<std::int64_t> kb = size->chunkKB();
             if (!kb) {
-                return UsageError(err, FormatWithText("Invalid chunk size (\"%s\").", size->size));
+                return UsageError(err, messages::InvalidChunkSize(size->size));
             }
             invocation.chunkKB = *kb;
         }

@@ -22,6 +22,7 @@ struct Invocation {
     std::int64_t recovery = 0;   // --recovery N
     bool deleteChunks = false;   // --delete
     bool verify = true;          // not --no-verify
+    bool allowShort = false;     // --allow-short
     bool assumeYes = false;      // -y
     bool quiet = false;          // -q
 };

@@ -14,6 +14,7 @@
 #include "recovery/RecoveryFiles.h"
 #include "rules/PathRules.h"
 #include "text/AppInfo.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <cstdio>
@@ -28,24 +29,18 @@ namespace {
 
 // `message` is shown as it stands, save its control characters.
 void ReportError(const std::string& message) {
-    WriteText(stderr, "tolvar-split: " + EscapeControlCharacters(message) + "\n");
+    WriteText(stderr, messages::ProgramPrefix + EscapeControlCharacters(message) + "\n");
 }
 
 void ReportWarning(const std::string& message) {
-    WriteText(stderr, "tolvar-split: warning: " + EscapeControlCharacters(message) + "\n");
+    WriteText(stderr, messages::WarningPrefix + EscapeControlCharacters(message) + "\n");
 }
 
-// "Checked 5 chunks against bigfile.zip.sha256 (SHA-256)."
 std::string CheckedText(const RunResult& result) {
-    const std::string file = PathRules::native().fileName(result.checksumFile);
-    std::string what;
-    if (result.chunksVerified > 0)
-        what = std::to_string(result.chunksVerified) + " chunks";
-    if (result.wholeVerified)
-        what += (what.empty() ? "" : " and ") + std::string("the joined file");
-    std::string text = "Checked " + what + " against " + file + " (" + result.checksumKind + ").";
+    std::string text = messages::CheckedAgainst(result.chunksVerified, result.wholeVerified,
+                                                PathRules::native().fileName(result.checksumFile), result.checksumKind);
     if (!result.recordedName.empty())
-        text += " The file was split as \"" + result.recordedName + "\".";
+        text += messages::SplitAsRecorded(result.recordedName);
     return text;
 }
 
@@ -83,7 +78,7 @@ bool RequireFile(const Invocation& invocation, const std::string& absolutePath) 
     if (FileExists(absolutePath)) {
         return true;
     }
-    ReportError(FormatWithText("File \"%s\" doesn't exist.", invocation.path));
+    ReportError(messages::FileDoesNotExist(invocation.path));
     return false;
 }
 
@@ -138,6 +133,7 @@ int Join(const Invocation& invocation) {
     request.destFolder = DestinationFolder(invocation, request.firstChunk);
     request.deleteChunks = invocation.deleteChunks;
     request.verify = invocation.verify;
+    request.allowShort = invocation.allowShort;
 
     InstallCancelHandlers();
     TerminalHost host({}, RunHostOptions(invocation));
@@ -151,6 +147,15 @@ int Join(const Invocation& invocation) {
     return ExitStatusOf(result.outcome);
 }
 
+// "All 5 chunks and the joined file match their checksums in bigfile.zip.sha256 (SHA-256)."
+std::string VerifiedText(const SeriesCheck& check) {
+    const std::string file = PathRules::native().fileName(check.checksumFile);
+    if (check.chunksChecked == 0)
+        return messages::JoinedChunksMatch(check.chunksRead, file);
+    return check.wholeChecked ? messages::AllChunksAndJoinedMatch(check.chunksChecked, file)
+                              : messages::AllChunksMatch(check.chunksChecked, file);
+}
+
 // The checksum file's verdict; false when a chunk is missing or does not match.
 bool VerifyChecksums(const std::string& firstChunk) {
     const SeriesCheck check = VerifySeries(firstChunk);
@@ -158,10 +163,7 @@ bool VerifyChecksums(const std::string& firstChunk) {
         ReportError(problem);
     if (!check.problems.empty())
         return false;
-    WriteText(stdout, EscapeControlCharacters("All " + std::to_string(check.chunksChecked) +
-                                              " chunks match their checksums in " +
-                                              PathRules::native().fileName(check.checksumFile) + " (SHA-256).") +
-                          "\n");
+    WriteText(stdout, EscapeControlCharacters(VerifiedText(check)) + "\n");
     return true;
 }
 
@@ -223,20 +225,23 @@ int Repair(const Invocation& invocation) {
 int AnalyzeSplitCommand(const Invocation& invocation) {
     const SplitAnalysis analysis = AnalyzeSplit(invocation.path, invocation.chunkKB * 1024);
     const std::string separator = ThousandsSeparator();
-    WriteText(stdout, "File size: " + analysis.fileSizeText(separator) + "\n");
-    WriteText(stdout, "Chunk size: " + analysis.chunkSizeText(separator) + "\n");
-    WriteText(stdout, "Chunk count: " + analysis.chunkCountText(separator) + "\n");
+    WriteText(stdout, messages::FileSizeLabel + analysis.fileSizeText(separator) + "\n");
+    WriteText(stdout, messages::ChunkSizeLabel + analysis.chunkSizeText(separator) + "\n");
+    WriteText(stdout, messages::ChunkCountLabel + analysis.chunkCountText(separator) + "\n");
     return ExitSuccess;
 }
 
 int AnalyzeJoinCommand(const Invocation& invocation) {
     const JoinCensus census = CensusJoin(invocation.path);
-    WriteText(stdout, "Chunk count: " + census.chunkCountText() + "\n");
-    WriteText(stdout, "File size: " + census.fileSizeText(ThousandsSeparator()) + "\n");
+    const std::string gap = census.gapText();
+    WriteText(stdout,
+              EscapeControlCharacters(messages::ChunkCountLabel + (gap.empty() ? census.chunkCountText() : gap)) +
+                  "\n");
+    WriteText(stdout, messages::FileSizeLabel + census.fileSizeText(ThousandsSeparator()) + "\n");
     WriteText(stdout, EscapeControlCharacters(census.checksumText()) + "\n");
     for (const std::string& warning : census.warnings)
         ReportWarning(warning);
-    return ExitSuccess;
+    return gap.empty() ? ExitSuccess : ExitFailure;
 }
 
 int Dispatch(const Invocation& invocation) {
@@ -256,7 +261,7 @@ int Dispatch(const Invocation& invocation) {
 int FinishOutput(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return status;
-    std::fprintf(stderr, "tolvar-split: cannot write the results to standard output\n");
+    std::fputs(messages::CannotWriteResults, stderr);
     return status == ExitSuccess ? ExitFailure : status;
 }
 
@@ -264,7 +269,7 @@ int RunCommand(const Invocation& invocation) {
     try {
         return Dispatch(invocation);
     } catch (const Error& error) {
-        WriteText(stderr, "tolvar-split: " + error.describe() + "\n");
+        WriteText(stderr, messages::ProgramPrefix + error.describe() + "\n");
     } catch (const std::exception& error) {
         ReportError(error.what());
     }

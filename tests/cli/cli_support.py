@@ -1,6 +1,7 @@
 """What the end-to-end tests of tolvar-split share: the program under test, how to start it with
 native paths, a temporary folder of each test's own, test data, and running the program there."""
 
+import hashlib
 import os
 import random
 import shlex
@@ -34,6 +35,15 @@ def native(arg):
 def command(*args):
     """The command line that runs the program with `args`."""
     return [*EMULATOR, BINARY, *map(native, args)]
+
+
+def digest_of(path):
+    """The SHA-256 of a file, read a MiB at a time."""
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        while block := f.read(1 << 20):
+            digest.update(block)
+    return digest.hexdigest()
 
 
 def text_lines(data):

@@ -158,22 +158,22 @@ class BatchTests(Workspace):
             b"\r\n"
             b"ECHO.\r\n"
             b"ECHO Destination file name: bigfile.zip\r\n"
+            b'IF NOT EXIST "bigfile.zip.001" GOTO Failed\r\n'
+            b'IF NOT EXIST "bigfile.zip.002" GOTO Failed\r\n'
+            b'IF NOT EXIST "bigfile.zip.003" GOTO Failed\r\n'
             b"\r\n"
             b"ECHO.\r\n"
             b"ECHO Joining file #1...\r\n"
-            b'IF NOT EXIST "bigfile.zip.001" GOTO Failed\r\n'
             b'COPY/B "bigfile.zip.001" "bigfile.zip" /Y\r\n'
             b"IF ERRORLEVEL 1 GOTO Failed\r\n"
             b"\r\n"
             b"ECHO.\r\n"
             b"ECHO Joining file #2...\r\n"
-            b'IF NOT EXIST "bigfile.zip.002" GOTO Failed\r\n'
             b'COPY/B "bigfile.zip"+"bigfile.zip.002" "bigfile.zip" /Y\r\n'
             b"IF ERRORLEVEL 1 GOTO Failed\r\n"
             b"\r\n"
             b"ECHO.\r\n"
             b"ECHO Joining file #3...\r\n"
-            b'IF NOT EXIST "bigfile.zip.003" GOTO Failed\r\n'
             b'COPY/B "bigfile.zip"+"bigfile.zip.003" "bigfile.zip" /Y\r\n'
             b"IF ERRORLEVEL 1 GOTO Failed\r\n"
             b"\r\n"
@@ -235,6 +235,16 @@ class CommandPromptTests(Workspace):
         self.assertEqual(result.returncode, 0, result.stdout)
         self.assertIn(b"successfully rejoined", result.stdout)
         self.assertEqual((self.dir / "out" / self.NAME).read_bytes(), original.read_bytes())
+
+    def test_a_missing_chunk_leaves_the_target_untouched(self):
+        original = self.split_with_script()
+        target = self.make_file(f"out/{self.NAME}", b"the user's own file")
+        (self.dir / "out" / f"{self.NAME}.003").unlink()
+        result = self.run_script()
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn(b"could not be rejoined", result.stdout)
+        self.assertEqual(target.read_bytes(), b"the user's own file")
+        self.assertNotEqual(original.read_bytes(), b"")
 
     def test_a_failed_copy_stops_the_script_with_an_error(self):
         self.split_with_script()
@@ -418,13 +428,18 @@ class AnalyzeTests(Workspace):
             with self.subTest(name=name):
                 self.assert_run(self.run_cli("analyze", name), 1, stderr=f'tolvar-split: Unable to open "{name}".\n')
 
-    def test_join_rows_stop_at_a_gap(self):
+    def test_join_rows_say_that_the_series_has_a_gap(self):
         for number, size in (("001", 706 * 1024), ("002", 706 * 1024), ("004", 5000)):
             self.make_file(f"data.zip.{number}", size)
-        expected = self.rows("Chunk count: 2 files", "File size: 1,412 KB", "Checksum file: none")
-        self.assert_run(self.run_cli("analyze", "--join", "data.zip.001"), 0, expected)
+        expected = self.rows(
+            'Chunk count: the series has a gap: chunk file "data.zip.003" is missing, but the series goes on with '
+            '"data.zip.004"',
+            "File size: 1,412 KB",
+            "Checksum file: none",
+        )
+        self.assert_run(self.run_cli("analyze", "--join", "data.zip.001"), 1, expected)
         # counted from .001 on, whichever member is named
-        self.assert_run(self.run_cli("analyze", "--join", "data.zip.004"), 0, expected)
+        self.assert_run(self.run_cli("analyze", "--join", "data.zip.004"), 1, expected)
 
     def test_join_rows_of_a_missing_series(self):
         self.assert_run(
@@ -506,7 +521,7 @@ class HelpTests(Workspace):
     SYNOPSIS = [
         "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--checksum] [--recovery N] [-y] "
         "[-q]",
-        "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [-y] [-q]",
+        "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [--allow-short] [-y] [-q]",
         "tolvar-split verify FIRST_CHUNK",
         "tolvar-split repair FIRST_CHUNK [-q]",
         "tolvar-split analyze FILE [-s SIZE | -p PRESET]",

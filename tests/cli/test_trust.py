@@ -24,7 +24,7 @@ from pathlib import Path
 import cli_support
 from cli_support import JOIN_DONE, POSIX, content, kb_text, native
 
-SHA_DONE = "Checksums verified (SHA-256).\nChecked {} chunks against {} (SHA-256).\n"
+SHA_DONE = "Checksums verified (SHA-256).\nChecked {} chunks and the joined file against {} (SHA-256).\n"
 CANCELLED = "tolvar-split: Splitting process was cancelled.\n"
 BUSY = 'tolvar-split: Another split or join is using "{}". Try again when it has finished.\n'
 NOBODY = 65534
@@ -128,7 +128,7 @@ class ChecksumFileTests(TrustWorkspace):
     def test_verify_names_every_bad_or_missing_chunk(self):
         source, chunks = self.split_series("x.bin", 5 * 32768 - 999)
         listed = self.dir / "chunks" / "x.bin.sha256"
-        all_match = "All 5 chunks match their checksums in x.bin.sha256 (SHA-256).\n"
+        all_match = "All 5 chunks and the joined file match their checksums in x.bin.sha256 (SHA-256).\n"
         self.assert_run(self.run_cli("verify", chunks[0]), 0, all_match)
 
         flip_byte(chunks[1])
@@ -217,14 +217,14 @@ class JoinCheckTests(TrustWorkspace):
                     self.assert_failed(self.run_cli("join", chunks[0], "-d", out, "--delete"), error)
                     self.assertEqual((self.state(chunks[0].parent), self.state(out)), before)
 
-    def test_a_stale_chunk_after_the_listed_ones_is_left_out(self):
+    def test_a_stale_chunk_after_the_listed_ones_is_refused(self):
         source, chunks = self.split_series("x.bin", self.SIZE)
         stale = self.make_file("chunks/x.bin.006", 32768)
+        listed = stale.parent / "x.bin.sha256"
         result = self.run_cli("join", chunks[0], "-d", "out", "--delete")
-        done = JOIN_DONE.format("x.bin", 5, kb_text(self.SIZE)) + SHA_DONE.format(5, "x.bin.sha256")
-        self.assert_run(result, 0, done)
-        self.assertEqual((self.dir / "out" / "x.bin").read_bytes(), source)
-        self.assertEqual(self.names(stale.parent), ["x.bin.006", "x.bin.sha256"])
+        self.assert_failed(result, f'Chunk file "{native(stale)}" is not listed in "{native(listed)}".')
+        self.assertFalse((self.dir / "out").exists())
+        self.assertEqual(len(self.names(stale.parent)), 7)
 
     def test_no_verify_joins_without_checking(self):
         source, chunks = self.split_series("x.bin", self.SIZE)
@@ -235,18 +235,22 @@ class JoinCheckTests(TrustWorkspace):
         self.assert_run(result, 0, JOIN_DONE.format("x.bin", 5, kb_text(self.SIZE)))
         self.assertEqual((self.dir / "out" / "x.bin").read_bytes(), b"".join(c.read_bytes() for c in chunks))
 
-    def test_a_short_middle_chunk_is_warned_about_without_a_checksum_file(self):
+    def test_a_short_middle_chunk_is_refused_without_a_checksum_file_unless_allowed(self):
         sizes = [40_000, 30_000, 40_000, 10_000]  # chunk 2 is short; the last one may be
         chunks = [self.make_file(f"d.bin.{k:03d}", content(size, k)) for k, size in enumerate(sizes, 1)]
         warning = (f'tolvar-split: warning: Chunk file "{native(chunks[1])}" is shorter than the first chunk: '
                    "the series may be damaged.\n")
+        self.assert_failed(self.run_cli("join", chunks[0], "-d", "refused"),
+                           f'Chunk file "{native(chunks[1])}" is shorter than the first chunk, but is not the '
+                           "last: the series is damaged.")
+        self.assertFalse((self.dir / "refused").exists())
         joined = b"".join(c.read_bytes() for c in chunks)
         listing = "".join(checksum_line(c.read_bytes(), c.name) for c in chunks) + checksum_line(joined, "d.bin")
         for listed in (False, True):
             with self.subTest(checksum_file=listed):
                 if listed:
                     (self.dir / "d.bin.sha256").write_text(listing)
-                join = self.run_cli("join", chunks[0], "-d", f"out{listed}")
+                join = self.run_cli("join", chunks[0], "-d", f"out{listed}", "--allow-short")
                 self.assertEqual((join.returncode, join.stderr), (0, "" if listed else warning))
                 self.assertEqual((self.dir / f"out{listed}" / "d.bin").read_bytes(), joined)
                 analyze = self.run_cli("analyze", "--join", chunks[0])
@@ -445,9 +449,11 @@ class ConcurrencyTests(TrustWorkspace):
                 case = self.dir / str(index)
                 chunks, out = case / "chunks", case / "out"
                 source = self.make_sparse(case / "src" / "big.bin", 2 * self.SPLIT_CHUNK)
-                if first == "join":
-                    for k in (1, 2):
+                for k in (1, 2):
+                    if first == "join":
                         self.make_sparse(chunks / f"big.bin.{k:03d}", self.JOIN_CHUNK)
+                    else:  # an older series, whose first chunk the split holds until its own is in place
+                        self.make_file(chunks / f"big.bin.{k:03d}", 1000)
                 commands = {
                     "join": ["join", chunks / "big.bin.001", "-d", out, "--delete"],
                     "split": ["split", source, "-s", f"{self.SPLIT_CHUNK // 1024}", "-d", chunks],
@@ -539,6 +545,74 @@ class OutputRightsTests(TrustWorkspace):
                 self.assertEqual(self.names(output.parent), ["x.bin"])
                 if damaged:
                     flip_byte(first.parent / "x.bin.002")
+
+
+class WholeSeriesTests(TrustWorkspace):
+    """A split names its chunks only once they are all written; a join takes only a whole series."""
+
+    def test_a_gap_is_refused_with_and_without_delete(self):
+        source, chunks = self.split_series("f", 300 * 1024)
+        (self.dir / "chunks" / "f.sha256").unlink()
+        chunks[3].unlink()
+        before = self.state(self.dir / "chunks")
+        gap = f'Chunk file "{native(chunks[3])}" is missing, but the series goes on with "{native(chunks[4])}".'
+        for delete in ([], ["--delete"]):
+            with self.subTest(delete=delete):
+                self.assert_failed(self.run_cli("join", chunks[0], "-d", "out", *delete), gap)
+                self.assertEqual(self.state(self.dir / "chunks"), before)
+                self.assertFalse((self.dir / "out").exists())
+        analyze = self.run_cli("analyze", "--join", chunks[0])
+        self.assertEqual(analyze.returncode, 1)
+        self.assertTrue(analyze.stdout.startswith(f"Chunk count: the series has a gap: chunk file "
+                                                  f'"{native(chunks[3])}" is missing, but the series goes on '
+                                                  f'with "{native(chunks[4])}"\n'), analyze.stdout)
+
+    def test_a_split_without_them_removes_its_own_checksum_file_and_script(self):
+        self.make_file("x.bin", 5 * 32768)
+        self.assertEqual(self.run_cli("split", "x.bin", "-s", "32", "--checksum", "--batch").returncode, 0)
+        newer = self.make_file("x.bin", 3 * 32768 + 7)
+        self.assertEqual(self.run_cli("split", "x.bin", "-s", "32").returncode, 0)
+        self.assertEqual(self.names(self.dir), ["x.bin", "x.bin.001", "x.bin.002", "x.bin.003", "x.bin.004"])
+        self.assert_run(self.run_cli("join", "x.bin.001", "-d", "out"), 0, JOIN_DONE.format("x.bin", 4, kb_text(3 * 32768 + 7)))
+        self.assertEqual((self.dir / "out" / "x.bin").read_bytes(), newer.read_bytes())
+        # a checksum file of the whole file alone, and a script of the user's, are the user's own
+        mine = {"x.bin.sha256": checksum_line(newer.read_bytes(), "x.bin").encode(), "x.bin.bat": b"@ECHO OFF\r\n"}
+        for name, data in mine.items():
+            self.make_file(name, data)
+        self.assertEqual(self.run_cli("split", "x.bin", "-s", "32").returncode, 0)
+        self.assertEqual({name: (self.dir / name).read_bytes() for name in mine}, mine)
+
+    def test_a_resplit_over_a_write_protected_file_is_refused_up_front(self):
+        for name in ("x.bin.002", "x.bin.sha256", "x.bin.bat"):
+            with self.subTest(name=name):
+                folder = self.dir / name.replace(".", "_")
+                older = self.make_file(f"{folder.name}/x.bin", 4 * 32768)
+                made = self.run_cli("split", older, "-s", "32", "--checksum", "--batch")
+                self.assertEqual(made.returncode, 0, made.stderr)
+                self.make_file(f"{folder.name}/x.bin", 3 * 32768 + 5)
+                options = {}
+                if POSIX and os.geteuid() == 0:  # root may write any file: the run is nobody's
+                    for path in (folder, *folder.iterdir()):
+                        os.chown(path, NOBODY, NOBODY)
+                    os.chmod(self.dir, 0o755)
+                    options["preexec_fn"] = become_nobody
+                (folder / name).chmod(0o444)
+                before = self.state(folder)
+                result = self.run_cli("split", folder / "x.bin", "-s", "32", "--checksum", "--batch", **options)
+                self.assert_failed(result, f'File "{native(folder / name)}" cannot be replaced: it is '
+                                           "write-protected. The split was not started.")
+                self.assertEqual(self.state(folder), before)
+                self.assertEqual(self.run_cli("verify", folder / "x.bin.001").returncode, 0)
+
+    def test_verify_checks_a_checksum_file_of_the_whole_file_alone(self):
+        source, chunks = self.split_series("x.bin", 5 * 32768 - 999)
+        listed = self.dir / "chunks" / "x.bin.sha256"
+        listed.write_text(checksum_line(source, "x.bin"))
+        self.assert_run(self.run_cli("verify", chunks[0]), 0,
+                        "The 5 chunks, joined, match the checksum of the whole file in x.bin.sha256 (SHA-256).\n")
+        listed.write_text(checksum_line(b"something else", "x.bin"))
+        self.assert_failed(self.run_cli("verify", chunks[0]),
+                           'The chunks, joined, do not match the checksum of "x.bin".')
 
 
 class SignalTests(TrustWorkspace):

@@ -1,4 +1,5 @@
 #include "engine/JoinEngine.h"
+#include "engine/SeriesRepair.h"
 
 #include "Error.h"
 #include "copy/CopyChecksums.h"
@@ -6,11 +7,12 @@
 #include "engine/ChunkSeriesWalk.h"
 #include "engine/EngineRun.h"
 #include "engine/JoinOutput.h"
-#include "engine/SeriesRepair.h"
 #include "files/FileIO.h"
 #include "files/RunLocks.h"
+#include "files/StagedFile.h"
 #include "formats/ChecksumFile.h"
 #include "rules/ChunkNames.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <limits>
@@ -32,22 +34,39 @@ constexpr std::size_t JoinBlock = 2048;
 // the two, of either kind, is the same danger.
 void RefuseOwnChunk(const std::string& chunkPath, const std::string& outputPath) {
     if (SameFile(chunkPath, outputPath))
-        throw Error("The joined file \"" + outputPath + "\" would replace its own chunk \"" + chunkPath + "\".");
+        throw Error(messages::WouldReplaceOwnChunk(outputPath, chunkPath));
 }
 
+// The series as a join finds it when it begins. On a floppy disk only the
+// chunk in the drive can be seen, so nothing is looked for up front.
+struct SeriesAtStart {
+    ChunkSeries series;
+    bool floppy = false;
+    std::vector<FoundChunk> found;
+
+    static SeriesAtStart find(const JoinRequest& request, const PathRules& rules) {
+        SeriesAtStart start{ChunkSeries::of(rules, request.firstChunk), IsJoinFloppy(request.firstChunk), {}};
+        if (!start.floppy)
+            start.found = FindSeries(start.series, rules);
+        return start;
+    }
+    std::int64_t bytes() const { return floppy ? -1 : SeriesBytes(found); }
+};
+
+// Every member is made from the constructor's arguments alone, whatever the
+// order they are declared in.
 class JoinRun {
 public:
-    JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules, SeriesRepair repair)
-        : request_(request), host_(host), rules_(rules), repair_(std::move(repair)),
-          series_(ChunkSeries::of(rules, request.firstChunk)),
-          outputPath_(JoinOutputPath(rules, request.destFolder, request.firstChunk)),
-          floppy_(IsJoinFloppy(request.firstChunk)), walk_(series_, rules, floppy_),
-          found_(floppy_ ? std::vector<FoundChunk>() : FindSeries(series_, rules)),
-          run_(host, floppy_ ? -1 : SeriesBytes(found_)) {}
+    JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules, const SeriesAtStart& start,
+            SeriesRepair repair)
+        : request_(request), host_(host), rules_(rules), repair_(std::move(repair)), series_(start.series),
+          outputPath_(JoinOutputPath(rules, request.destFolder, request.firstChunk)), floppy_(start.floppy),
+          walk_(start.series, rules, start.floppy), found_(start.found), run_(host, start.bytes()) {}
 
     RunResult execute() {
         try {
             readChecksums();
+            refuseIncompleteSeries();
         } catch (const Error&) {
             markBroken();
             throw;
@@ -59,6 +78,8 @@ public:
         // One run per series and per output: another join of these chunks,
         // or a split writing them, holds the first chunk.
         const FileLock seriesLock = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
+        if (!floppy_)
+            removeStagedLeftovers();
         if (!DirectoryExists(request_.destFolder))
             ForceDirectories(request_.destFolder); // a failure shows when the output is created
         if (!floppy_)
@@ -98,16 +119,48 @@ private:
             walk_.expect(paths(found_), ChunkSeriesWalk::Known::Found);
         if (request_.verify && !checks_)
             crc_ = ReadCrcRecord(series_, joinedName, rules_);
-        // When every chunk is listed, checking each chunk proves the joined
-        // file, which is those bytes in order: every byte is hashed once.
-        // The whole file's line is checked only in a file that lists nothing
-        // else.
         if (checks_)
-            checksums_ =
-                std::make_unique<CopyChecksums>(checks_->chunks.empty() ? nullptr : MakeSha256(),
-                                                checks_->whole && checks_->chunks.empty() ? MakeSha256() : nullptr);
+            checksums_ = std::make_unique<CopyChecksums>(checks_->chunks.empty() ? nullptr : MakeSha256(),
+                                                         checks_->whole ? MakeSha256() : nullptr);
         else if (crc_)
             checksums_ = std::make_unique<CopyChecksums>(nullptr, MakeCrc32());
+    }
+
+    // A series that lost a chunk, or has more chunks than its checksum file
+    // knows of, is not joined as if it were whole.
+    void refuseIncompleteSeries() const {
+        if (floppy_ || found_.empty())
+            return;
+        if (checks_ && !checks_->chunks.empty()) {
+            const std::string next =
+                series_.nameOf(rules_, series_.firstNumber + static_cast<std::int64_t>(checks_->chunks.size()));
+            if (FileExists(next))
+                throw Error(messages::ChunkNotListed(next, checks_->path));
+            return;
+        }
+        const std::int64_t missing = series_.firstNumber + static_cast<std::int64_t>(found_.size());
+        if (const auto next = NextChunkAbove(series_, rules_, missing))
+            throw Error(
+                messages::ChunkMissingBeforeMore(series_.nameOf(rules_, missing), series_.nameOf(rules_, *next)));
+        if (request_.allowShort)
+            return;
+        const std::vector<std::string> shortChunks = ShortChunks(found_);
+        if (!shortChunks.empty())
+            throw Error(messages::ShortChunkRefused(shortChunks.front()));
+    }
+
+    // A split of this series that was killed left its staged chunks; the lock
+    // on the first one's staging name tells whether a split still runs.
+    void removeStagedLeftovers() const {
+        const std::string staging = StagedFile::stagingNameOf(series_.nameOf(rules_, series_.firstNumber));
+        if (!FileExists(staging))
+            return;
+        const FileLock splitLock = LockForReading(staging);
+        for (std::int64_t number = series_.firstNumber + 1;
+             DeleteFile(StagedFile::stagingNameOf(series_.nameOf(rules_, number)));) {
+            ++number;
+        }
+        DeleteFile(staging);
     }
 
     // A chunk known up front that is missing breaks the series.
@@ -135,27 +188,26 @@ private:
         run_.startRange(chunk.sizeAtOpen(), count_);
         chunk.adviseSequential();
         output.reserveFor(chunk, run_.runBytes());
-        stream_.setInput(&chunk);
+        stream_.setInput(chunk);
         run_.copyBlocks(stream_, Status::Kind::JoiningFileBlock, count_, JoinBlock,
                         std::numeric_limits<std::int64_t>::max());
-        stream_.setInput(nullptr); // moves the chunk's last bytes to the output before it closes
+        stream_.endInput(); // moves the chunk's last bytes to the output before it closes
         if (run_.cancelled())
             return;
         joined_.push_back({chunkPath, chunk.sizeAtOpen()});
         if (checksums_ && checksums_->checksChunks()) {
             checksums_->endChunk(); // hashed while the next chunk is copied
-            checkChunks(false);
+            checkChunks(ResultsToTake::Ready);
         }
     }
 
-    // Compares the chunks whose checksums are ready (with `all`, every chunk
+    // Compares the chunks whose checksums are ready (or of every chunk
     // joined), in order; a mismatch ends the run naming the chunk.
-    void checkChunks(bool all) {
-        for (const std::string& sum : checksums_->chunkSums(all)) {
+    void checkChunks(ResultsToTake which) {
+        for (const std::string& sum : checksums_->chunkSums(which)) {
             const auto index = static_cast<std::size_t>(chunksVerified_);
             if (sum != checks_->hashes[index])
-                refuse("Chunk file \"" + joined_[index].path + "\" does not match its checksum in \"" + checks_->path +
-                       "\".");
+                refuse(messages::ChunkDoesNotMatch(joined_[index].path, checks_->path));
             ++chunksVerified_;
         }
     }
@@ -163,7 +215,7 @@ private:
     // A damaged series: the output path stays as it was, whatever was joined.
     void markBroken() {
         seriesBroken_ = true;
-        run_.setStatus(Status::plain("Aborted"));
+        run_.setStatus(Status::plain(messages::AbortedStatus));
     }
     [[noreturn]] void refuse(const std::string& text) {
         markBroken();
@@ -172,15 +224,14 @@ private:
 
     void checkWholeFile() {
         if (checksums_ && checksums_->checksChunks())
-            checkChunks(true);
+            checkChunks(ResultsToTake::AllAskedFor);
         if (!checksums_ || !checksums_->checksWhole())
             return;
         const std::string sum = checksums_->finishWhole();
         if (checks_ && sum != *checks_->whole)
-            refuse("The joined file \"" + outputPath_ + "\" does not match its checksum in \"" + checks_->path + "\".");
+            refuse(messages::JoinedDoesNotMatch(outputPath_, checks_->path));
         if (crc_ && (sum != crc_->crc32 || run_.runBytes() != crc_->size))
-            refuse("The joined file \"" + outputPath_ + "\" does not match the size and CRC-32 recorded in \"" +
-                   crc_->path + "\".");
+            refuse(messages::JoinedDoesNotMatchCrc(outputPath_, crc_->path));
         wholeVerified_ = true;
     }
 
@@ -188,24 +239,22 @@ private:
         if (run_.cancelled())
             return cancelled();
         if (count_ == 0) {
-            report("Aborted",
-                   "Chunk file \"" + series_.nameOf(rules_, series_.firstNumber) +
-                       "\" not found. Joining process is aborted.",
+            report(messages::AbortedStatus, messages::FirstChunkNotFound(series_.nameOf(rules_, series_.firstNumber)),
                    MessageIcon::Error);
             return result(RunOutcome::NotFound);
         }
         if (count_ == 1) {
-            report("Aborted", "Only found 1 chunk file. Joining process is aborted.", MessageIcon::Error);
+            report(messages::AbortedStatus, messages::OnlyOneChunk, MessageIcon::Error);
             return result(RunOutcome::Aborted);
         }
         if (!commit(output))
             return cancelled();
-        report("Done", completionText(), MessageIcon::Information);
+        report(messages::DoneStatus, completionText(), MessageIcon::Information);
         return result(RunOutcome::Completed);
     }
 
     RunResult cancelled() {
-        report("Cancelled", "Joining process was cancelled.", MessageIcon::Error);
+        report(messages::CancelledStatus, messages::JoinCancelled, MessageIcon::Error);
         return result(RunOutcome::Cancelled);
     }
 
@@ -231,13 +280,12 @@ private:
     }
 
     std::string completionText() const {
-        std::string text = "Joining files is IsCompletedd.\rFile \"" + rules_.fileName(outputPath_) +
-                           "\" is rejoined from " + std::to_string(count_) + " files in size " +
-                           FormatKB(run_.runBytes(), host_.thousandsSeparator()) + " KB.";
+        std::string text = messages::JoinCompleted(rules_.fileName(outputPath_), count_,
+                                                   FormatKB(run_.runBytes(), host_.thousandsSeparator()));
         if (checks_)
-            text += "\rChecksums verified (SHA-256).";
+            text += messages::Sha256VerifiedLine;
         else if (crc_)
-            text += "\rSize and CRC-32 verified.";
+            text += messages::CrcVerifiedLine;
         if (!repair_.rebuilt.empty())
             text += "\rRebuilt " + std::to_string(repair_.rebuilt.size()) + " chunks from " +
                     rules_.fileName(repair_.recoveryFile);
@@ -246,7 +294,8 @@ private:
 
     void report(const char* status, const std::string& text, MessageIcon icon) {
         run_.setStatus(Status::plain(status));
-        host_.showMessage(text, icon == MessageIcon::Error ? "Error" : "Information", icon, MessageButtons::Ok);
+        host_.showMessage(text, icon == MessageIcon::Error ? messages::ErrorCaption : messages::InformationCaption,
+                          icon, MessageButtons::Ok);
     }
 
     RunResult result(RunOutcome outcome) const {
@@ -257,12 +306,12 @@ private:
         result.outputPath = outputPath_;
         if (outcome == RunOutcome::Completed && (checks_ || crc_)) {
             result.checksumFile = checks_ ? checks_->path : crc_->path;
-            result.checksumKind = checks_ ? "SHA-256" : "CRC-32";
+            result.checksumKind = checks_ ? messages::Sha256Kind : messages::Crc32Kind;
             result.chunksVerified = chunksVerified_;
             result.wholeVerified = wholeVerified_;
             result.recordedName = crc_ ? crc_->originalName : std::string();
         }
-        if (!checks_)
+        if (!checks_ || checks_->chunks.empty())
             result.warnings = ShortChunkWarnings(joined_);
         result.warnings.insert(result.warnings.end(), repair_.warnings.begin(), repair_.warnings.end());
         result.recoveryFile = repair_.recoveryFile;
@@ -275,11 +324,11 @@ private:
     EngineHost& host_;
     const PathRules& rules_;
     const SeriesRepair repair_;
-    const ChunkSeries series_;
+    const ChunkSeries& series_;
     const std::string outputPath_;
     const bool floppy_;
     ChunkSeriesWalk walk_;
-    const std::vector<FoundChunk> found_; // the series as it was when the join began
+    const std::vector<FoundChunk>& found_; // the series as it was when the join began
     EngineRun run_;
     std::optional<SeriesChecksums> checks_;
     std::optional<CrcRecord> crc_;
@@ -301,19 +350,20 @@ RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRule
         try {
             repair = RepairSeries(request.firstChunk, host, rules);
         } catch (const Error&) {
-            host.setStatus(Status::plain("Aborted"));
+            host.setStatus(Status::plain(messages::AbortedStatus));
             throw;
         }
         if (repair.cancelled) {
-            host.setStatus(Status::plain("Cancelled"));
-            host.showMessage("Joining process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
+            host.setStatus(Status::plain(messages::CancelledStatus));
+            host.showMessage(messages::JoinCancelled, messages::ErrorCaption, MessageIcon::Error, MessageButtons::Ok);
             RunResult result;
             result.outcome = RunOutcome::Cancelled;
             result.outputPath = JoinOutputPath(rules, request.destFolder, request.firstChunk);
             return result;
         }
     }
-    return JoinRun(request, host, rules, std::move(repair)).execute();
+    const SeriesAtStart start = SeriesAtStart::find(request, rules);
+    return JoinRun(request, host, rules, start, std::move(repair)).execute();
 }
 
 } // namespace tolvar

@@ -8,12 +8,13 @@
 
 namespace tolvar {
 
-// What a join run reads from the main window's Join tab.
+// What a join run is asked to do.
 struct JoinRequest {
-    std::string firstChunk;    // edFileToJoin
-    std::string destFolder;    // edDestFolderJoin
-    bool deleteChunks = false; // cbDelete
+    std::string firstChunk;    // the first chunk of the series
+    std::string destFolder;    // the folder for the joined file
+    bool deleteChunks = false; // delete the chunks once the joined file is on disk
     bool verify = true;        // check against a checksum file beside the chunks, when there is one
+    bool allowShort = false;   // join a series whose chunk other than the last is short
 };
 
 // Joins the series that starts at request.firstChunk into the file named by
@@ -37,6 +38,14 @@ struct JoinRequest {
 // - a joined file that would replace one of its own chunks is refused before
 //   anything is written; so is a join while another run uses the series or
 //   the output.
+// - a series that is not whole is refused before anything is written: a gap
+//   with chunks of the series numbered above it in the same folder, a chunk
+//   after the last one its checksum file lists, or (without a checksum file
+//   that lists the chunks, and unless allowShort) a chunk other than the last
+//   that is shorter than the first. A series on a floppy disk is counted as
+//   it is read, and ends at its first gap.
+// Staged chunks that a killed split of this series left behind go, when no
+// other run holds the series.
 //
 // With a checksum file beside the first chunk (NAME.sha256, see
 // ChecksumFile.h) the series is exactly the chunks it lists; each is checked

@@ -3,19 +3,24 @@
 #include "Error.h"
 #include "copy/CopyChecksums.h"
 #include "copy/CopyStream.h"
+#include "engine/ChunkSeriesWalk.h"
 #include "engine/EngineRun.h"
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
+#include "files/StagedFile.h"
 #include "formats/BatchScript.h"
 #include "formats/ChecksumFile.h"
 #include "recovery/RecoveryFiles.h"
 #include "recovery/RecoveryPlan.h"
 #include "recovery/RecoveryWriter.h"
 #include "rules/ChunkNames.h"
+#include "rules/Limits.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,9 +40,8 @@ std::int64_t ChunksNeeded(std::int64_t size, std::int64_t chunkBytes) {
 // The numbers are grouped as the analysis dialog groups them.
 void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks, const std::string& separator) {
     if (chunks > MaxChunkCount)
-        throw Error("File \"" + request.source + "\" would be split into " + GroupDigits(chunks, separator) +
-                    " files, more than the " + GroupDigits(MaxChunkCount, separator) +
-                    " a series can hold. Choose a larger chunk size.");
+        throw Error(messages::TooManyChunks(request.source, GroupDigits(chunks, separator),
+                                            GroupDigits(MaxChunkCount, separator)));
 }
 
 // Room for the whole chunk at once saves the file system allocating it
@@ -48,36 +52,68 @@ void ReserveChunk(OutputFile& chunk, const InputFile& source, std::int64_t left,
         chunk.reserve(std::min(left, chunkBytes));
 }
 
+// Names the split replaces and deletes are checked before anything is
+// written: a file there that cannot be replaced would otherwise fail the run
+// at its end.
+void RefuseUnreplaceable(const std::string& path) {
+    if (DirectoryExists(path))
+        throw Error(messages::FolderWhereSplitWrites(path));
+    if (FileExists(path) && !CanWriteFile(path))
+        throw Error(messages::WriteProtectedForSplit(path));
+}
+
+// NAME.sha256 lists chunks of the series that starts at `firstChunk`. One that
+// lists only the whole file, or cannot be read as a checksum file, is the
+// user's own.
+bool ListsChunksOf(const std::string& firstChunk, const std::string& joinedName, const PathRules& rules) {
+    try {
+        const auto checks = ReadSeriesChecksums(ChunkSeries::of(rules, firstChunk), joinedName, rules);
+        return checks && !checks->chunks.empty();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+[[noreturn]] void ThrowShrunk(const std::string& source) {
+    throw Error(messages::SourceBecameShorter(source));
+}
+
+// Every member is made from the constructor's arguments alone, whatever the
+// order they are declared in: the source is opened by the caller.
 class SplitRun {
 public:
-    SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules)
+    SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules, InputFile& source)
         : request_(request), host_(host), rules_(rules), chunkBytes_(request.chunkKB * 1024),
-          floppy_(IsSplitFloppy(request.destFolder)), source_(OpenRunInput(request.source)),
-          sourceIdentity_(source_.identity()), run_(host, source_.sizeAtOpen()),
-          checksumPath_(rules.combinePath(request.destFolder, rules.fileName(request.source) + ChecksumExtension)) {}
+          floppy_(IsSplitFloppy(request.destFolder)), source_(source), sourceIdentity_(source.identity()),
+          sourceSize_(source.sizeAtOpen()), sizeIsNominal_(source.sizeIsNominal()), run_(host, source.sizeAtOpen()),
+          checksumPath_(rules.combinePath(request.destFolder, rules.fileName(request.source) + ChecksumExtension)),
+          batchPath_(BatchScriptPath(request, rules)) {}
 
     RunResult execute() {
         if (chunkBytes_ <= 0)
-            throw Error("Invalid chunk size (\"" + std::to_string(request_.chunkKB) + "\").");
-        const std::int64_t size = source_.sizeAtOpen();
-        run_.startRange(size, 1);
-        const std::int64_t chunks = ChunksNeeded(size, chunkBytes_);
+            throw Error(messages::InvalidChunkSize(std::to_string(request_.chunkKB)));
+        run_.startRange(sourceSize_, 1);
+        const std::int64_t chunks = ChunksNeeded(sourceSize_, chunkBytes_);
         RefuseTooManyChunks(request_, chunks, host_.thousandsSeparator());
         if (request_.recovery > 0)
-            recoveryPlan_ = recovery::PlanRecovery(request_.source, size, chunkBytes_, request_.recovery,
+            recoveryPlan_ = recovery::PlanRecovery(request_.source, sourceSize_, chunkBytes_, request_.recovery,
                                                    host_.thousandsSeparator());
         if (request_.createBatch)
             CheckBatchScriptNames(request_, rules_);
         refuseWritingOverSource(chunks);
         if (!DirectoryExists(request_.destFolder))
             ForceDirectories(request_.destFolder); // a failure shows when the first chunk is created
-        // One run per series: a join reading these chunks, or another split
-        // writing them, holds the first one. A floppy disk has one user.
-        const FileLock lock = floppy_ ? FileLock() : LockForWriting(chunkPath(1));
-        lockCreatedFirstChunk_ = lock.createdFile();
+        if (!floppy_)
+            prepareSeries(chunks);
         source_.adviseSequential();
         try {
             return copyAll();
+        } catch (const Error& error) {
+            removeWhatWasWritten();
+            // A read past the source's end, whichever way the bytes travel.
+            if (error.kind() == FileErrorKind::ReadBeyondEnd && error.path() == request_.source)
+                ThrowShrunk(request_.source);
+            throw;
         } catch (...) {
             removeWhatWasWritten();
             throw;
@@ -92,10 +128,13 @@ private:
     // Nothing the split writes may be the source itself, through a link or
     // another spelling of its folder: creating it would cut the source short.
     void refuseWritingOverSource(std::int64_t chunks) const {
-        for (std::int64_t number = 1; number <= chunks; ++number)
+        for (std::int64_t number = 1; number <= chunks; ++number) {
             refuseIfSource(chunkPath(number));
+            if (!floppy_)
+                refuseIfSource(StagedFile::stagingNameOf(chunkPath(number)));
+        }
         if (request_.createBatch)
-            refuseIfSource(rules_.combinePath(request_.destFolder, rules_.fileName(request_.source) + ".bat"));
+            refuseIfSource(batchPath_);
         if (request_.createChecksum)
             refuseIfSource(checksumPath_);
         if (recoveryPlan_) {
@@ -112,8 +151,34 @@ private:
 
     void refuseIfSource(const std::string& path) const {
         if (IdentityOf(path) == sourceIdentity_)
-            throw Error("\"" + path + "\" is the file to split, \"" + request_.source +
-                        "\", itself: the split would write over it.");
+            throw Error(messages::WouldWriteOverSource(path, request_.source));
+    }
+
+    // One run per series: a join reading the older series, or another split
+    // writing this one, holds its first chunk or the first chunk's staging
+    // name. Holding both, this run removes what a killed run left, and makes
+    // sure that every name it will replace or remove can be.
+    void prepareSeries(std::int64_t chunks) {
+        firstChunkLock_ = LockForReading(chunkPath(1));
+        stagingLock_ = LockForWriting(StagedFile::stagingNameOf(chunkPath(1)));
+        try {
+            for (std::int64_t number = 2; DeleteFile(StagedFile::stagingNameOf(chunkPath(number))); ++number) {
+            }
+            staleChecksum_ = !request_.createChecksum && FileExists(checksumPath_) &&
+                             ListsChunksOf(chunkPath(1), rules_.fileName(request_.source), rules_);
+            staleBatch_ = !request_.createBatch && IsGeneratedBatchScript(batchPath_, request_.appTitle);
+            for (std::int64_t number = 1; number <= chunks; ++number)
+                RefuseUnreplaceable(chunkPath(number));
+            for (const std::int64_t number : staleChunkNumbers(chunks))
+                RefuseUnreplaceable(chunkPath(number));
+            if (request_.createBatch || staleBatch_)
+                RefuseUnreplaceable(batchPath_);
+            if (request_.createChecksum || staleChecksum_)
+                RefuseUnreplaceable(checksumPath_);
+        } catch (...) {
+            removeWhatWasWritten();
+            throw;
+        }
     }
 
     RunResult copyAll() {
@@ -121,27 +186,50 @@ private:
             checksums_ = std::make_unique<CopyChecksums>(MakeSha256(), MakeSha256());
             stream_.setObserver(checksums_.get());
         }
-        stream_.setInput(&source_);
+        stream_.setInput(source_);
         std::int64_t counter = 0;
-        bool full = false;
+        bool more = false;
         do {
             ++counter;
-            full = writeChunk(counter);
+            more = writeChunk(counter);
             host_.processEvents();
-        } while (!run_.cancelled() && full && stream_.moreInput());
+        } while (!run_.cancelled() && more);
         if (run_.cancelled())
             return cancel(counter);
         return complete(counter);
     }
 
     bool askForDisk(std::int64_t chunk) {
-        const auto answer =
-            host_.showMessage("Insert disk #" + std::to_string(chunk) + " to floppy drive then press OK.",
-                              "Information", MessageIcon::Information, MessageButtons::OkCancel);
+        const auto answer = host_.showMessage(messages::InsertDisk(chunk), messages::InformationCaption,
+                                              MessageIcon::Information, MessageButtons::OkCancel);
         return answer == MessageAnswer::Ok;
     }
 
-    // Writes chunk `counter`; true when it was filled to the chunk size.
+    // A file on a disk is split up to the size it had when the split began:
+    // bytes appended since are not split, and a file that ends before is an
+    // error. A file of the kernel's is split up to its end.
+    std::int64_t inputEnd() const { return sizeIsNominal_ ? std::numeric_limits<std::int64_t>::max() : sourceSize_; }
+
+    // The file chunk `counter` is written to: on a floppy disk its own name,
+    // as each disk is finished on its own; elsewhere its staging name.
+    OutputFile& createChunk(const std::string& path) {
+        fileList_.push_back(path);
+        if (floppy_) {
+            floppyChunk_ = OutputFile(path);
+            return floppyChunk_;
+        }
+        staged_.push_back(std::make_unique<StagedFile>(path));
+        return staged_.back()->file();
+    }
+
+    void finishChunk() {
+        if (floppy_)
+            floppyChunk_.close();
+        else
+            staged_.back()->finishWriting();
+    }
+
+    // Writes chunk `counter`; true when the source goes on after it.
     bool writeChunk(std::int64_t counter) {
         const std::string path = chunkPath(counter);
         run_.setChunk(counter);
@@ -153,12 +241,11 @@ private:
         if (counter > MaxChunkCount) // the source grew beyond what was checked
             RefuseTooManyChunks(request_, counter, host_.thousandsSeparator());
         refuseIfSource(path);
-        OutputFile chunk(path);
-        fileList_.push_back(path);
-        ReserveChunk(chunk, source_, source_.sizeAtOpen() - stream_.inputPosition(), chunkBytes_);
+        OutputFile& chunk = createChunk(path);
+        const std::int64_t due = std::min(chunkBytes_, sourceSize_ - stream_.inputPosition());
+        ReserveChunk(chunk, source_, due, chunkBytes_);
         stream_.setOutput(&chunk);
-        const std::int64_t copied =
-            run_.copyBlocks(stream_, Status::Kind::CreatingFileBlock, counter, SplitBlock, chunkBytes_);
+        const std::int64_t copied = copyBlocks(counter);
         if (run_.cancelled()) {
             stream_.dropOutput(); // it is deleted with the others
         } else {
@@ -167,8 +254,19 @@ private:
                 checksums_->endChunk(); // hashed while the next chunk is copied
         }
         stream_.setOutput(nullptr);
-        chunk.close();
-        return copied == chunkBytes_;
+        finishChunk();
+        if (run_.cancelled())
+            return false;
+        if (!sizeIsNominal_) {
+            if (copied < due)
+                ThrowShrunk(request_.source);
+            return stream_.inputPosition() < sourceSize_;
+        }
+        return copied == chunkBytes_ && stream_.moreInput();
+    }
+
+    std::int64_t copyBlocks(std::int64_t counter) {
+        return run_.copyBlocks(stream_, Status::Kind::CreatingFileBlock, counter, SplitBlock, chunkBytes_, inputEnd());
     }
 
     RunResult result(RunOutcome outcome, std::int64_t chunks) const {
@@ -179,80 +277,87 @@ private:
         return result;
     }
 
-    // Every chunk this run created goes, so that no half series is left to
-    // be joined as if it were whole; with it goes an older checksum file
-    // that this run was to replace. A chunk out of reach (a disk taken out)
-    // is passed over.
+    // Every file this run made goes, so that no half series is left to be
+    // joined as if it were whole; an older series of the name is as it was,
+    // unless the run failed while it was putting the new one in place. A
+    // chunk out of reach (a disk taken out) is passed over.
     void removeWhatWasWritten() noexcept {
-        if (lockCreatedFirstChunk_ && fileList_.empty())
-            DeleteFile(chunkPath(1));
-        for (const auto& path : fileList_)
-            DeleteFile(path);
+        extras_.clear();
+        for (auto& staged : staged_)
+            if (staged->placed())
+                DeleteFile(staged->target()); // put in place before the failure
+        staged_.clear();
+        if (stagingLock_.holds())
+            DeleteFile(StagedFile::stagingNameOf(chunkPath(1)));
+        if (floppy_) {
+            floppyChunk_ = OutputFile();
+            for (const auto& path : fileList_)
+                DeleteFile(path);
+        }
         fileList_.clear();
-        if (request_.createChecksum)
-            DeleteFile(checksumPath_);
-        for (const auto& path : recoveryFiles_)
-            DeleteFile(path);
-        recoveryFiles_.clear();
     }
 
     RunResult cancel(std::int64_t counter) {
         removeWhatWasWritten();
-        run_.setStatus(Status::plain("Cancelled"));
-        host_.showMessage("Splitting process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
+        run_.setStatus(Status::plain(messages::CancelledStatus));
+        host_.showMessage(messages::SplitCancelled, messages::ErrorCaption, MessageIcon::Error, MessageButtons::Ok);
         return result(RunOutcome::Cancelled, counter);
     }
 
     RunResult complete(std::int64_t counter) {
         if (request_.createBatch) {
-            run_.setStatus(Status::plain("Creating batch file..."));
+            run_.setStatus(Status::plain(messages::CreatingBatchStatus));
             host_.repaintStatus();
-            CreateBatchFile(request_, fileList_, rules_);
+            stageExtra(batchPath_, BatchScriptText(request_, fileList_, rules_));
         }
         if (checksums_)
-            writeChecksumFile();
-        if (recoveryPlan_ && !writeRecoveryFiles())
+            stageExtra(checksumPath_, checksumText());
+        if (recoveryPlan_ && !stageRecoveryFiles())
             return cancel(counter);
-        removeStaleChunks(counter);
-        removeStaleRecoveryFiles();
-        run_.setStatus(Status::plain("Done"));
-        std::string text =
-            "Splitting process is completed.\rFile is splitted into " + std::to_string(counter) + " files.";
+        if (floppy_) {
+            for (auto& extra : extras_)
+                extra->putInPlace(false);
+            removeStaleChunks(counter);
+        } else {
+            putSeriesInPlace(counter);
+        }
+        run_.setStatus(Status::plain(messages::DoneStatus));
+        std::string text = messages::SplitCompleted(counter);
         if (recoveryPlan_)
             text += "\rRecovery files " + rules_.fileName(recovery::IndexPath(recoveryBase())) + " rebuild up to " +
                     std::to_string(recoveryPlan_->recoverySlices) + " lost chunks.";
-        host_.showMessage(text, "Information", MessageIcon::Information, MessageButtons::Ok);
+        host_.showMessage(text, messages::InformationCaption, MessageIcon::Information, MessageButtons::Ok);
         return result(RunOutcome::Completed, counter);
     }
 
-    // A completed split has ended every chunk it created: the sums are those
-    // of fileList_, in order.
-    void writeChecksumFile() {
-        const std::vector<std::string> sums = checksums_->chunkSums(true);
-        std::string text;
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            text += FormatChecksumLine({sums[i], rules_.fileName(fileList_[i])});
-        text += FormatChecksumLine({checksums_->finishWhole(), rules_.fileName(request_.source)});
-        WriteWholeFile(checksumPath_, text, {.durable = false});
-    }
-
     // The recovery data is computed from the chunks as written, in a second
-    // pass striped over them so that memory stays bounded. False when the
-    // run was cancelled meanwhile (nothing of the set is then left).
-    bool writeRecoveryFiles() {
+    // pass striped over them so that memory stays bounded, and staged with
+    // the batch script and checksum file. False when the run was cancelled
+    // meanwhile.
+    bool stageRecoveryFiles() {
         run_.setStatus(Status::plain("Creating recovery files..."));
         host_.repaintStatus();
         // Planned again from what was written, should the source have grown.
         recoveryPlan_ = recovery::PlanRecovery(request_.source, stream_.inputPosition(), chunkBytes_, request_.recovery,
                                                host_.thousandsSeparator());
-        recoveryFiles_ = recovery::WriteRecoveryFiles(
-            fileList_, recoveryBase(), *recoveryPlan_, [this](std::uint64_t done, std::uint64_t total) {
+        std::vector<recovery::ChunkToCover> chunks;
+        for (std::size_t i = 0; i < fileList_.size(); ++i)
+            chunks.push_back(
+                {floppy_ ? fileList_[i] : StagedFile::stagingNameOf(fileList_[i]), rules_.fileName(fileList_[i])});
+        auto files = recovery::StageRecoveryFiles(
+            chunks, recoveryBase(), *recoveryPlan_, [this](std::uint64_t done, std::uint64_t total) {
                 host_.setProgress({static_cast<std::int64_t>(done), static_cast<std::int64_t>(total),
                                    stream_.inputPosition(), -1, 0});
                 host_.processEvents();
                 return !run_.cancelled();
             });
-        return !recoveryFiles_.empty();
+        if (files.empty())
+            return false;
+        for (auto& file : files) {
+            recoveryFiles_.push_back(file->destination());
+            extras_.push_back(std::move(file));
+        }
+        return true;
     }
 
     // PAR2 files of this NAME that this run did not write describe an older
@@ -260,19 +365,69 @@ private:
     void removeStaleRecoveryFiles() const {
         for (const auto& path : recovery::FindRecoveryFiles(recoveryBase()))
             if (std::find(recoveryFiles_.begin(), recoveryFiles_.end(), path) == recoveryFiles_.end())
-                DeleteFile(path);
+                removeOwned(path);
     }
 
-    // Chunks numbered on from the last one, in this run's style, belong to an
-    // older and longer split of the same name, whose first chunks were just
-    // overwritten; a join would take them in. They go, up to the first number
-    // that has none.
+    // A file written beside the chunks (the batch script, the checksum file):
+    // complete but unseen until the series is put in place.
+    void stageExtra(const std::string& path, const std::string& content) {
+        auto file = std::make_unique<ReplacementFile>(path);
+        file->file().write(content.data(), content.size());
+        file->finishWriting(false);
+        extras_.push_back(std::move(file));
+    }
+
+    // A completed split has ended every chunk it created: the sums are those
+    // of fileList_, in order.
+    std::string checksumText() {
+        const std::vector<std::string> sums = checksums_->chunkSums(ResultsToTake::AllAskedFor);
+        std::string text;
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            text += FormatChecksumLine({sums[i], rules_.fileName(fileList_[i])});
+        text += FormatChecksumLine({checksums_->finishWhole(), rules_.fileName(request_.source)});
+        return text;
+    }
+
+    // The new series takes the place of an older one of the same name. The
+    // older first chunk goes first and the new one comes last, so that at no
+    // moment does a first chunk stand before chunks of another series: a run
+    // stopped in between leaves a series without a first chunk, which no join
+    // takes. The files written beside the chunks come before them.
+    void putSeriesInPlace(std::int64_t last) {
+        firstChunkLock_ = FileLock(); // Windows deletes no file that is held open, even by us
+        removeOwned(chunkPath(1));
+        if (staleChecksum_)
+            removeOwned(checksumPath_);
+        if (staleBatch_)
+            removeOwned(batchPath_);
+        removeStaleRecoveryFiles();
+        for (auto& extra : extras_)
+            extra->putInPlace(false);
+        for (std::size_t i = staged_.size(); i-- > 1;)
+            staged_[i]->putInPlace();
+        removeStaleChunks(last);
+        staged_.front()->putInPlace();
+    }
+
+    // A file of the older series that must go before the new one is named.
+    void removeOwned(const std::string& path) const {
+        if (FileExists(path) && !DeleteFile(path))
+            throw Error(messages::OlderFileNotRemoved(path));
+    }
+
+    // Chunks numbered above the last one, in this run's style, belong to an
+    // older and longer split of the same name; a join would take them in, or
+    // refuse the series for the gap before them.
+    std::vector<std::int64_t> staleChunkNumbers(std::int64_t last) const {
+        return ChunkNumbersAbove(ChunkSeries::of(rules_, chunkPath(1)), rules_, last);
+    }
+
     void removeStaleChunks(std::int64_t last) const {
-        for (std::int64_t number = last + 1;; ++number) {
-            const std::string path = chunkPath(number);
-            if (!FileExists(path) || !DeleteFile(path))
-                return;
-        }
+        for (const std::int64_t number : staleChunkNumbers(last))
+            if (floppy_)
+                DeleteFile(chunkPath(number)); // on another disk, perhaps
+            else
+                removeOwned(chunkPath(number));
     }
 
     const SplitRequest& request_;
@@ -280,22 +435,32 @@ private:
     const PathRules& rules_;
     const std::int64_t chunkBytes_;
     const bool floppy_;
-    InputFile source_;
+    InputFile& source_;
     const FileIdentity sourceIdentity_;
+    const std::int64_t sourceSize_;
+    const bool sizeIsNominal_;
     EngineRun run_;
     CopyStream stream_;
     std::unique_ptr<CopyChecksums> checksums_;
     const std::string checksumPath_;
-    std::vector<std::string> fileList_; // every chunk created in this run, in order
+    const std::string batchPath_;
+    std::vector<std::string> fileList_; // every chunk created in this run, in order, by its name
+    std::vector<std::unique_ptr<StagedFile>> staged_;
+    std::vector<std::unique_ptr<ReplacementFile>> extras_;
+    OutputFile floppyChunk_;
+    FileLock firstChunkLock_;
+    FileLock stagingLock_;
+    bool staleChecksum_ = false;
+    bool staleBatch_ = false;
     std::optional<recovery::RecoveryPlan> recoveryPlan_;
-    std::vector<std::string> recoveryFiles_; // the PAR2 files written, once all are
-    bool lockCreatedFirstChunk_ = false;
+    std::vector<std::string> recoveryFiles_; // the PAR2 files staged
 };
 
 } // namespace
 
 RunResult SplitFile(const SplitRequest& request, EngineHost& host, const PathRules& rules) {
-    return SplitRun(request, host, rules).execute();
+    InputFile source = OpenRunInput(request.source);
+    return SplitRun(request, host, rules, source).execute();
 }
 
 } // namespace tolvar

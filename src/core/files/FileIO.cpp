@@ -2,8 +2,10 @@
 #include "files/FileIO.h"
 
 #include "files/FileIONative.h"
+#include "files/SystemText.h"
 
 #include <utility>
+#include <filesystem>
 
 namespace tolvar {
 
@@ -23,7 +25,7 @@ InputFile::~InputFile() {
 
 InputFile::InputFile(InputFile&& other) noexcept
     : handle_(std::exchange(other.handle_, InvalidHandle)), path_(std::move(other.path_)),
-      sizeAtOpen_(other.sizeAtOpen_), sparse_(other.sparse_) {}
+      sizeAtOpen_(other.sizeAtOpen_), sparse_(other.sparse_), sizeIsNominal_(other.sizeIsNominal_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this != &other) {
@@ -32,6 +34,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
         path_ = std::move(other.path_);
         sizeAtOpen_ = other.sizeAtOpen_;
         sparse_ = other.sparse_;
+        sizeIsNominal_ = other.sizeIsNominal_;
     }
     return *this;
 }
@@ -191,6 +194,19 @@ std::string ReadWholeFile(const std::string& path) {
     while (const std::size_t got = file.read(buffer, sizeof buffer))
         content.append(buffer, got);
     return content;
+}
+
+} // namespace tolvar
+
+namespace tolvar {
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(FsPath(folder.empty() ? "." : folder), error), end; !error && it != end;
+         it.increment(error))
+        names.push_back(PathText(it->path().filename()));
+    return names;
 }
 
 } // namespace tolvar

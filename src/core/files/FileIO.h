@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvar {
 
@@ -65,6 +66,9 @@ public:
     bool isSparse() const { return sparse_; }
     // The size when the file was opened (size() asks again).
     std::int64_t sizeAtOpen() const { return sizeAtOpen_; }
+    // A file of one of the kernel's own file systems (/proc, /sys): its size
+    // does not say how many bytes it gives, which only its end tells.
+    bool sizeIsNominal() const { return sizeIsNominal_; }
     // Reads up to `count` bytes; returns the bytes read, 0 at the end.
     std::size_t read(void* buffer, std::size_t count); // throws
     // Reads up to `count` bytes at `offset`, leaving the read position where
@@ -92,6 +96,7 @@ private:
     std::string path_;
     std::int64_t sizeAtOpen_ = 0;
     bool sparse_ = false;
+    bool sizeIsNominal_ = false;
 };
 
 // A file opened for writing while others may read and write it: created
@@ -198,6 +203,10 @@ std::string ReadWholeFile(const std::string& path);
 // nothing when no file (a folder counts as none) is there, -1 when the file
 // is no regular one (a pipe, a device).
 std::optional<std::int64_t> ListedFileSize(const std::string& path);
+
+// The names of the entries of `folder` ("" is the current folder), in no
+// order; none when it cannot be read.
+std::vector<std::string> FileNamesIn(const std::string& folder);
 
 // A file (not a folder) exists under `path`.
 bool FileExists(const std::string& path);

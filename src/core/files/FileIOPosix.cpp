@@ -2,6 +2,7 @@
 #include "Error.h"
 #include "files/FileIO.h"
 #include "files/FileIONative.h"
+#include "text/Messages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,29 @@ namespace {
 // the run or has no size.
 bool IsRegular(const struct stat& st) {
     return S_ISREG(st.st_mode);
+}
+
+// The kernel's own file systems make up their files as they are read: the
+// files of /proc say 0 bytes and hold some, those of /sys say 4096 and hold
+// fewer. Every other file is read up to its size.
+bool OnKernelFileSystem(int fd) {
+#ifdef __linux__
+    constexpr unsigned long KernelFileSystems[] = {
+        0x9fa0,     // proc
+        0x62656572, // sysfs
+        0x64626720, // debugfs
+        0x74726163, // tracefs
+        0x73636673, // securityfs
+    };
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    for (const unsigned long type : KernelFileSystems)
+        if (static_cast<unsigned long>(fs.f_type) == type)
+            return true;
+#endif
+    (void)fd;
+    return false;
 }
 
 } // namespace
@@ -74,11 +98,12 @@ InputFile::InputFile(const std::string& path) : path_(path) {
     if (!IsRegular(st)) {
         ::close(fd);
         ThrowFileError(FileOperation::Open, path, FileErrorKind::AccessDenied,
-                       S_ISDIR(st.st_mode) ? "Is a directory" : "Not a regular file");
+                       S_ISDIR(st.st_mode) ? messages::IsAFolderReason : messages::NotARegularFileReason);
     }
     handle_ = fd;
     sizeAtOpen_ = static_cast<std::int64_t>(st.st_size);
     sparse_ = static_cast<std::int64_t>(st.st_blocks) * 512 < sizeAtOpen_;
+    sizeIsNominal_ = OnKernelFileSystem(fd);
 }
 
 std::int64_t InputFile::size() const {
@@ -141,7 +166,7 @@ void OutputFile::write(const void* data, std::size_t count) {
             ThrowSystemError(FileOperation::Write, path_, errno);
         }
         if (n == 0) // a write that stores nothing and reports nothing: the disk is full
-            ThrowFileError(FileOperation::Write, path_, FileErrorKind::DiskFull, "Nothing could be written");
+            ThrowFileError(FileOperation::Write, path_, FileErrorKind::DiskFull, messages::NothingWrittenReason);
         p += n;
         count -= static_cast<std::size_t>(n);
     }

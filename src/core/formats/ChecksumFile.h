@@ -63,11 +63,17 @@ struct CrcRecord {
 std::optional<CrcRecord> ReadCrcRecord(const ChunkSeries& series, const std::string& joinedName,
                                        const PathRules& rules);
 
-// The result of checking a series' chunks against its checksum file without
-// joining them: one line for every chunk that is missing or does not match.
+// The result of checking a series against its checksum file without joining
+// it: one line for every chunk that is missing or does not match, and for a
+// joined file that would not match. The whole file's line is checked on the
+// chunks read in order, as a join would join them: those the file lists, or
+// the series up to its first gap when it lists none; it is checked only when
+// every listed chunk matched. Nothing to check is a problem too.
 struct SeriesCheck {
     std::string checksumFile;
-    std::int64_t chunksChecked = 0;
+    std::int64_t chunksChecked = 0; // listed chunks checked
+    std::int64_t chunksRead = 0;    // chunks read for the whole file's line
+    bool wholeChecked = false;
     std::vector<std::string> problems;
 };
 // Throws tolvar::Error when there is no checksum file, or it cannot be read.

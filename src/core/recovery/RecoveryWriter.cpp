@@ -16,20 +16,15 @@ namespace tolvar::recovery {
 
 namespace {
 
-std::string NameOf(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Each chunk as it is read: its MD5, and the CRC-32 of its one slice.
 struct ChunkHashes {
     Md5 whole;
     std::uint32_t crc = 0;
 };
 
-SourceFile DescribeStart(const std::string& path, std::uint64_t length) {
+SourceFile DescribeStart(const std::string& path, const std::string& name, std::uint64_t length) {
     SourceFile file;
-    file.name = NameOf(path);
+    file.name = name;
     file.length = length;
     InputFile input(path);
     std::string first(static_cast<std::size_t>(std::min<std::uint64_t>(length, SixteenKiB)), '\0');
@@ -42,11 +37,11 @@ SourceFile DescribeStart(const std::string& path, std::uint64_t length) {
 
 class SetWriter {
 public:
-    SetWriter(const std::vector<std::string>& chunks, const std::string& folderAndName, const RecoveryPlan& plan)
+    SetWriter(const std::vector<ChunkToCover>& chunks, const std::string& folderAndName, const RecoveryPlan& plan)
         : chunks_(chunks), plan_(plan), volumePaths_(VolumePaths(folderAndName, plan)),
           indexPath_(IndexPath(folderAndName)) {}
 
-    std::vector<std::string> write(const RecoveryProgress& progress) {
+    std::vector<std::unique_ptr<ReplacementFile>> write(const RecoveryProgress& progress) {
         describeChunks();
         openVolumes();
         std::vector<ChunkHashes> hashes(chunks_.size());
@@ -74,11 +69,11 @@ private:
     };
 
     void describeChunks() {
-        for (const auto& path : chunks_) {
-            const std::int64_t size = ProbeFileSize(path);
+        for (const auto& chunk : chunks_) {
+            const std::int64_t size = ProbeFileSize(chunk.path);
             if (size < 0)
-                ThrowFileError(FileOperation::Open, path, FileErrorKind::FileNotFound);
-            set_.files.push_back(DescribeStart(path, static_cast<std::uint64_t>(size)));
+                ThrowFileError(FileOperation::Open, chunk.path, FileErrorKind::FileNotFound);
+            set_.files.push_back(DescribeStart(chunk.path, chunk.name, static_cast<std::uint64_t>(size)));
         }
         set_.sliceSize = plan_.sliceSize;
         SealSet(set_);
@@ -86,15 +81,15 @@ private:
         std::map<std::string, std::uint32_t> indexByName;
         for (std::size_t i = 0; i < set_.files.size(); ++i)
             indexByName[set_.files[i].name] = static_cast<std::uint32_t>(i);
-        for (const auto& path : chunks_)
-            sliceIndex_.push_back(indexByName.at(NameOf(path)));
+        for (const auto& chunk : chunks_)
+            sliceIndex_.push_back(indexByName.at(chunk.name));
     }
 
     std::vector<SumInput> inputs() const {
         std::vector<SumInput> result;
         for (std::size_t k = 0; k < chunks_.size(); ++k) {
             SumInput input;
-            input.path = chunks_[k];
+            input.path = chunks_[k].path;
             input.length = set_.files[sliceIndex_[k]].length;
             for (std::uint32_t e = 0; e < plan_.recoverySlices; ++e)
                 input.factors.push_back(InputFactor(sliceIndex_[k], e));
@@ -137,8 +132,12 @@ private:
         }
     }
 
-    std::vector<std::string> commit() {
+    std::vector<std::unique_ptr<ReplacementFile>> commit() {
         const std::string critical = CriticalPackets(set_, AppCaption);
+        std::vector<std::unique_ptr<ReplacementFile>> files;
+        files.push_back(std::make_unique<ReplacementFile>(indexPath_));
+        files.back()->file().write(critical.data(), critical.size());
+        files.back()->finishWriting(false);
         for (std::size_t v = 0; v < volumes_.size(); ++v) {
             Volume& volume = volumes_[v];
             const auto& plan = plan_.volumes[v];
@@ -149,24 +148,12 @@ private:
             }
             volume.file->file().writeAt(packetOffset(plan.count), critical.data(), critical.size());
             volume.file->finishWriting(false);
+            files.push_back(std::move(volume.file));
         }
-        std::vector<std::string> written;
-        try {
-            WriteWholeFile(indexPath_, critical, {.durable = false});
-            written.push_back(indexPath_);
-            for (std::size_t v = 0; v < volumes_.size(); ++v) {
-                volumes_[v].file->putInPlace(false);
-                written.push_back(volumePaths_[v]);
-            }
-        } catch (...) {
-            for (const auto& path : written)
-                DeleteFile(path);
-            throw;
-        }
-        return written;
+        return files;
     }
 
-    const std::vector<std::string>& chunks_;
+    const std::vector<ChunkToCover>& chunks_;
     const RecoveryPlan& plan_;
     const std::vector<std::string> volumePaths_;
     const std::string indexPath_;
@@ -178,8 +165,10 @@ private:
 
 } // namespace
 
-std::vector<std::string> WriteRecoveryFiles(const std::vector<std::string>& chunks, const std::string& folderAndName,
-                                            const RecoveryPlan& plan, const RecoveryProgress& progress) {
+std::vector<std::unique_ptr<ReplacementFile>> StageRecoveryFiles(const std::vector<ChunkToCover>& chunks,
+                                                                 const std::string& folderAndName,
+                                                                 const RecoveryPlan& plan,
+                                                                 const RecoveryProgress& progress) {
     return SetWriter(chunks, folderAndName, plan).write(progress);
 }
 

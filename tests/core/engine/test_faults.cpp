@@ -350,32 +350,31 @@ TEST(Faults, SourceChangesDuringASplit) {
     const std::string path = dir.file("big.bin");
     const auto source = Pattern(40000);
 
-    // Grown: the bytes appended before the end is reached are split too.
+    // Grown: the source is split up to the size it had when the split began.
     WriteFile(path, source);
     RecordingHost grow;
     grow.onProcessEvents = AtCall(3, [&] { std::ofstream(path, std::ios::app | std::ios::binary) << "tail bytes"; });
     const auto grown = SplitFile(SplitOf(path, dir.file("grown")), grow);
     EXPECT_EQ(grown.outcome, RunOutcome::Completed);
     const auto grownChunks = ChunksOf(dir.path() / "grown", "big.bin");
-    EXPECT_EQ(Concatenated(grownChunks), source + "tail bytes");
+    EXPECT_EQ(Concatenated(grownChunks), source);
     EXPECT_EQ(grow.messages.back().text, "Splitting process is completed.\rFile is splitted into " +
                                              std::to_string(grownChunks.size()) + " files.");
 
-    // Shrunk: either the bytes read before the cut (a consistent, complete
-    // run) or the clear error of a read past the end; the chunks then hold
-    // the source's bytes in order either way.
+    // Shrunk: either the whole source, read before the cut (a consistent,
+    // complete run), or the error that says so, which leaves no chunk.
     WriteFile(path, source);
     RecordingHost shrink;
     shrink.onProcessEvents = AtCall(3, [&] { fs::resize_file(path, 1500); });
     const auto error = ErrorOf([&] { SplitFile(SplitOf(path, dir.file("shrunk")), shrink); });
     const auto shrunk = Concatenated(ChunksOf(dir.path() / "shrunk", "big.bin"));
-    EXPECT_TRUE(StartsWith(source, shrunk));
     if (error) {
-        EXPECT_EQ(*error, "Read beyond end of file");
+        EXPECT_EQ(*error, "File \"" + path + "\" became shorter during the split.");
         EXPECT_TRUE(shrink.messages.empty());
+        EXPECT_TRUE(ListFolder(dir.path() / "shrunk").empty());
     } else {
         EXPECT_EQ(shrink.messages.back().caption, "Information");
-        EXPECT_GE(shrunk.size(), 1500u);
+        EXPECT_EQ(shrunk, source);
     }
 }
 

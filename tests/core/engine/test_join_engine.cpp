@@ -67,7 +67,8 @@ const SeriesRule SeriesRules[] = {
     {"numbering from zero", {"000", "001", "002"}, "m.avi.000", "m.avi", 3},
     {"plain numbers", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, "m.avi.1", "m.avi", 10},
     {"the picked number is not used", {"001", "002", "003", "004", "005"}, "m.avi.005", "m.avi", 5},
-    {"a gap ends the series", {"001", "002", "004"}, "m.avi.001", "m.avi", 2},
+    // (a gap with chunks of the series above it is refused: see test_whole_series.cpp)
+    {"a gap ends the series when none of it follows", {"001", "002", "4"}, "m.avi.001", "m.avi", 2},
 };
 
 class JoinSeries : public testing::TestWithParam<SeriesRule> {};
@@ -96,12 +97,12 @@ TEST(JoinFiles, ThousandChunksGoOnWithFourDigits) {
 
 TEST(JoinFiles, DeletesExactlyTheJoinedChunks) {
     TempDir dir;
-    MakeSeries(dir.path(), "d", {10, 10, 10}, {"001", "002", "004"});
+    MakeSeries(dir.path(), "d", {10, 10, 10}, {"001", "002", "4"});
     RecordingHost host;
     JoinFiles(Request(dir, "d.001", true), host);
     EXPECT_FALSE(fs::exists(dir.file("d.001")));
     EXPECT_FALSE(fs::exists(dir.file("d.002")));
-    EXPECT_TRUE(fs::exists(dir.file("d.004")));
+    EXPECT_TRUE(fs::exists(dir.file("d.4")));
     EXPECT_EQ(fs::file_size(dir.file("out/d")), 20u);
 }
 

@@ -193,13 +193,13 @@ TEST(StaleChunks, AShorterSplitRemovesTheOlderSeriesContinuation) {
     RecordingHost first;
     SplitFile(SplitOf(dir.file("x.bin"), dir.file("out")), first);
     WriteFile(dir.file("out/x.bin.7"), "a plain-style chunk of another series");
-    WriteFile(dir.file("out/x.bin.009"), "after a gap: no longer part of any series");
+    WriteFile(dir.file("out/x.bin.009"), "after a gap, which a join would refuse the new series for");
     const std::string shorter = Pattern(3 * 32768 - 5, 2);
     WriteFile(dir.file("x.bin"), shorter);
     RecordingHost second;
     SplitFile(SplitOf(dir.file("x.bin"), dir.file("out")), second);
     EXPECT_EQ(ListFolder(dir.file("out")),
-              (std::vector<std::string>{"x.bin.001", "x.bin.002", "x.bin.003", "x.bin.009", "x.bin.7"}));
+              (std::vector<std::string>{"x.bin.001", "x.bin.002", "x.bin.003", "x.bin.7"}));
     RecordingHost join;
     JoinFiles({dir.file("out/x.bin.001"), dir.file("joined"), false}, join);
     EXPECT_EQ(ReadFile(dir.file("joined/x.bin")), shorter);

@@ -42,22 +42,22 @@ TEST(BatchScript, ThreeChunksOnAHardDiskGiveTheseBytes) {
                                       "",
                                       "ECHO.",
                                       "ECHO Destination file name: bigfile.zip",
+                                      "IF NOT EXIST \"bigfile.zip.001\" GOTO Failed",
+                                      "IF NOT EXIST \"bigfile.zip.002\" GOTO Failed",
+                                      "IF NOT EXIST \"bigfile.zip.003\" GOTO Failed",
                                       "",
                                       "ECHO.",
                                       "ECHO Joining file #1...",
-                                      "IF NOT EXIST \"bigfile.zip.001\" GOTO Failed",
                                       "COPY/B \"bigfile.zip.001\" \"bigfile.zip\" /Y",
                                       "IF ERRORLEVEL 1 GOTO Failed",
                                       "",
                                       "ECHO.",
                                       "ECHO Joining file #2...",
-                                      "IF NOT EXIST \"bigfile.zip.002\" GOTO Failed",
                                       "COPY/B \"bigfile.zip\"+\"bigfile.zip.002\" \"bigfile.zip\" /Y",
                                       "IF ERRORLEVEL 1 GOTO Failed",
                                       "",
                                       "ECHO.",
                                       "ECHO Joining file #3...",
-                                      "IF NOT EXIST \"bigfile.zip.003\" GOTO Failed",
                                       "COPY/B \"bigfile.zip\"+\"bigfile.zip.003\" \"bigfile.zip\" /Y",
                                       "IF ERRORLEVEL 1 GOTO Failed",
                                       "",
@@ -76,12 +76,12 @@ TEST(BatchScript, ThreeChunksOnAHardDiskGiveTheseBytes) {
 }
 
 TEST(BatchScript, LineCountsAndTheFloppyVariant) {
-    // Each chunk adds a check before and after its COPY; the failure branch
-    // adds seven lines at the end.
+    // Each chunk adds a check, looked at before the first COPY, and one after
+    // its COPY; the failure branch adds seven lines at the end.
     const PathRules posix = PathRules::posix();
     const auto one = BatchScriptLines(Request("/d/x.zip", "/out"), {"/out/x.zip.1"}, posix);
     EXPECT_EQ(one.size(), 17u + 2 + 7);
-    EXPECT_EQ(one[10], "IF NOT EXIST \"x.zip.1\" GOTO Failed");
+    EXPECT_EQ(one[7], "IF NOT EXIST \"x.zip.1\" GOTO Failed");
     EXPECT_EQ(one[11], "COPY/B \"x.zip.1\" \"x.zip\" /Y");
     EXPECT_EQ(one[12], "IF ERRORLEVEL 1 GOTO Failed");
     EXPECT_EQ(std::vector<std::string>(one.begin() + 16, one.begin() + 23), Ending);
@@ -106,7 +106,7 @@ TEST(BatchScript, PercentAndSpecialCharactersAreEscaped) {
     const auto lines =
         BatchScriptLines(Request("/d/50% & more.zip", "/out"), {"/out/50% & more.zip.001"}, PathRules::posix());
     EXPECT_EQ(lines[6], "ECHO Destination file name: 50%% ^& more.zip");
-    EXPECT_EQ(lines[10], "IF NOT EXIST \"50%% & more.zip.001\" GOTO Failed");
+    EXPECT_EQ(lines[7], "IF NOT EXIST \"50%% & more.zip.001\" GOTO Failed");
     EXPECT_EQ(lines[11], "COPY/B \"50%% & more.zip.001\" \"50%% & more.zip\" /Y");
     EXPECT_EQ(lines[15], "ECHO File \"50%% & more.zip\" is successfully rejoined.");
     EXPECT_EQ(lines[23], "ECHO File \"50%% & more.zip\" could not be rejoined.");
