@@ -16,7 +16,7 @@ _tolvar_split() {
     local command="" joinCensus=0 i
     for ((i = 1; i < COMP_CWORD; i++)); do
         case "${COMP_WORDS[i]}" in
-            split | join | verify | analyze) [[ -z $command ]] && command="${COMP_WORDS[i]}" ;;
+            split | join | verify | repair | analyze) [[ -z $command ]] && command="${COMP_WORDS[i]}" ;;
             --join) joinCensus=1 ;;
         esac
     done
@@ -32,19 +32,20 @@ _tolvar_split() {
             mapfile -t COMPREPLY < <(compgen -W "1.44 1.2 720 360" -- "$cur")
             return
             ;;
-        -s) return ;;
+        -s | --recovery) return ;;
     esac
 
     local options
     case "$command" in
         "") options="--help --version" ;;
-        split) options="-d -s -p --plain --batch --checksum -y -q --help" ;;
+        split) options="-d -s -p --plain --batch --checksum --recovery -y -q --help" ;;
         join) options="-d --delete --no-verify --allow-short -y -q --help" ;;
         verify) options="--help" ;;
+        repair) options="-q --help" ;;
         analyze) options="--join -s -p --help" ;;
     esac
     if [[ -z $command && $cur != -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "split join verify analyze" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "split join verify repair analyze" -- "$cur")
         return
     fi
     if [[ $cur == -* ]]; then
@@ -53,7 +54,7 @@ _tolvar_split() {
     fi
 
     compopt -o filenames 2>/dev/null
-    if [[ $command == join || $command == verify || $joinCensus == 1 ]]; then
+    if [[ $command == join || $command == verify || $command == repair || $joinCensus == 1 ]]; then
         _tolvar_split_first_chunks "$cur"
     else
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")

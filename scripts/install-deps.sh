@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libgtest-dev libcli11-dev
-  libgcrypt20-dev zlib1g-dev
+  libgcrypt20-dev zlib1g-dev libgf-complete-dev
   fonts-dejavu-core fontconfig
   coreutils python3
   file dpkg-dev
@@ -24,6 +24,8 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(g++-mingw-w64-x86-64-posix googletest libgcrypt-mingw-w64-dev libz-mingw-w64-dev wine64)
   packages+=(desktop-file-utils appstream man-db zsh fish clang-format locales)
   packages+=(nsis unzip)
+  # par2cmdline checks and repairs the recovery files a split writes.
+  packages+=(par2)
 fi
 # Extra tools for a desktop-less machine: a virtual display to start the app
 # on, and ImageMagick's import to take a picture of it.

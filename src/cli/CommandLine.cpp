@@ -27,10 +27,12 @@ struct SynopsisLine {
     std::string_view line;
 };
 
-constexpr std::array<SynopsisLine, 6> Synopsis{{
-    {"split", "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--checksum] [-y] [-q]"},
+constexpr std::array<SynopsisLine, 7> Synopsis{{
+    {"split", "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--checksum] [--recovery N] "
+              "[-y] [-q]"},
     {"join", "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [--allow-short] [-y] [-q]"},
     {"verify", "tolvar-split verify FIRST_CHUNK"},
+    {"repair", "tolvar-split repair FIRST_CHUNK [-q]"},
     {"analyze", "tolvar-split analyze FILE [-s SIZE | -p PRESET]"},
     {"analyze", "tolvar-split analyze --join FIRST_CHUNK"},
     {"", "tolvar-split --help | --version"},
@@ -64,6 +66,12 @@ constexpr const char* ChecksumNotes =
 constexpr const char* SeriesNotes = "A series that is not whole is not joined: a chunk missing while chunks numbered\n"
                                     "above it are there, a chunk after the last one FILE.sha256 lists, or (unless\n"
                                     "--allow-short) a chunk other than the last that is shorter than the first.\n";
+
+constexpr const char* RecoveryNotes = "With --recovery N the split also writes PAR2 recovery files, FILE.par2 and\n"
+                                      "FILE.volA+B.par2, that rebuild any N lost or damaged chunks; the PAR2 tools\n"
+                                      "(par2 verify FILE.par2, par2 repair FILE.par2) read them too. A join rebuilds\n"
+                                      "missing or damaged chunks from them by itself; a damaged chunk is kept as\n"
+                                      "CHUNK.damaged beside the rebuilt one.\n";
 
 // CLI11 describes usage from the options it knows; this program shows its
 // synopsis lines instead, all of them for the program, a command's own for it.
@@ -145,6 +153,7 @@ struct Parser {
     CLI::App* split = nullptr;
     CLI::App* join = nullptr;
     CLI::App* verify = nullptr;
+    CLI::App* repair = nullptr;
     CLI::App* analyze = nullptr;
     SizeOptions splitSize;
     SizeOptions analyzeSize;
@@ -161,11 +170,12 @@ struct Parser {
         // A missing command is reported after the parse, so that an unknown
         // word is named as such rather than taken for a missing command.
         app.require_subcommand(0, 1);
-        app.footer(std::string(SizeNotes) + "\n" + DirNotes + "\n" + ChecksumNotes + "\n" + ExitNotes + "\n" +
-                   "Run \"tolvar-split COMMAND --help\" for the options of a command.\n");
+        app.footer(std::string(SizeNotes) + "\n" + DirNotes + "\n" + ChecksumNotes + "\n" + RecoveryNotes + "\n" +
+                   ExitNotes + "\n" + "Run \"tolvar-split COMMAND --help\" for the options of a command.\n");
         addSplit();
         addJoin();
         addVerify();
+        addRepair();
         addAnalyze();
     }
 
@@ -180,9 +190,15 @@ struct Parser {
         split->add_flag("--batch", invocation.createBatch, "Write the join batch script FILE.bat beside the chunks");
         split->add_flag("--checksum", invocation.createChecksum,
                         "Write FILE.sha256 beside the chunks: the SHA-256 of every chunk and of FILE");
+        split
+            ->add_option("--recovery", invocation.recovery,
+                         "Write PAR2 recovery files FILE.par2 and FILE.volA+B.par2 that rebuild any N lost chunks")
+            ->type_name("N")
+            ->check(CLI::Range(std::int64_t{0}, std::int64_t{65535}).description(""));
         split->add_flag("-y", invocation.assumeYes, "Answer OK to every insert-disk prompt");
         split->add_flag("-q", invocation.quiet, "Show no progress");
-        split->footer(std::string(SizeNotes) + "\n" + DirNotes + "\n" + ChecksumNotes + "\n" + ExitNotes);
+        split->footer(std::string(SizeNotes) + "\n" + DirNotes + "\n" + ChecksumNotes + "\n" + RecoveryNotes + "\n" +
+                      ExitNotes);
     }
 
     void addJoin() {
@@ -202,7 +218,8 @@ struct Parser {
                        "Join even when a chunk other than the last is shorter than the first");
         join->add_flag("-y", invocation.assumeYes, "Answer OK to every insert-disk prompt");
         join->add_flag("-q", invocation.quiet, "Show no progress");
-        join->footer(std::string(DirNotes) + "\n" + SeriesNotes + "\n" + ChecksumNotes + "\n" + ExitNotes);
+        join->footer(std::string(DirNotes) + "\n" + SeriesNotes + "\n" + ChecksumNotes + "\n" + RecoveryNotes + "\n" +
+                     ExitNotes);
     }
 
     void addVerify() {
@@ -215,6 +232,19 @@ struct Parser {
                        "join reads them. Exit status: 0 everything listed matches; 1 a chunk is missing or\n"
                        "does not match (each is named), the joined file would not match, there is nothing to\n"
                        "check, or there is no checksum file; 2 usage error.\n");
+    }
+
+    void addRepair() {
+        repair =
+            AddCommand(app, "repair", "Rebuild missing or damaged chunks from the series' PAR2 files, without joining");
+        repair->add_option("FIRST_CHUNK", invocation.path, "The first chunk of the series")
+            ->required()
+            ->check(NotEmpty);
+        repair->add_flag("-q", invocation.quiet, "Show no progress");
+        repair->footer("The recovery files are FILE.par2 and FILE.volA+B.par2 beside the chunks. A missing chunk is\n"
+                       "written under its name; a damaged one is first renamed CHUNK.damaged. Exit status: 0 every\n"
+                       "chunk is intact or was rebuilt; 1 too little recovery data (nothing is changed), or no\n"
+                       "recovery files; 2 usage error.\n");
     }
 
     void addAnalyze() {
@@ -236,7 +266,7 @@ struct Parser {
     std::variant<Invocation, int> finish(std::ostream& err) {
         const SizeOptions* size = nullptr;
         if (app.get_subcommands().empty()) {
-            return UsageError(err, "A command is required: split, join, verify or analyze");
+            return UsageError(err, "A command is required: split, join, verify, repair or analyze");
         }
         if (split->parsed()) {
             invocation.command = Command::Split;
@@ -245,6 +275,8 @@ struct Parser {
             invocation.command = Command::Join;
         } else if (verify->parsed()) {
             invocation.command = Command::Verify;
+        } else if (repair->parsed()) {
+            invocation.command = Command::Repair;
         } else if (joinCensus) {
             invocation.command = Command::AnalyzeJoin;
         } else {

@@ -7,7 +7,7 @@
 
 namespace tolvar::cli {
 
-enum class Command { Split, Join, Verify, AnalyzeSplit, AnalyzeJoin };
+enum class Command { Split, Join, Verify, Repair, AnalyzeSplit, AnalyzeJoin };
 
 // One call of the program, as its arguments ask for it. Paths are kept as
 // typed; they are made absolute where a run starts.
@@ -19,6 +19,7 @@ struct Invocation {
     bool plain = false;          // --plain
     bool createBatch = false;    // --batch
     bool createChecksum = false; // --checksum
+    std::int64_t recovery = 0;   // --recovery N
     bool deleteChunks = false;   // --delete
     bool verify = true;          // not --no-verify
     bool allowShort = false;     // --allow-short

@@ -7,10 +7,12 @@
 #include "TerminalHost.h"
 #include "engine/Analysis.h"
 #include "engine/JoinEngine.h"
+#include "engine/SeriesRepair.h"
 #include "engine/SplitEngine.h"
 #include "files/FileIO.h"
 #include "formats/ChecksumFile.h"
 #include "rules/ChunkNames.h"
+#include "recovery/RecoveryFiles.h"
 #include "rules/PathRules.h"
 #include "text/AppInfo.h"
 #include "text/Messages.h"
@@ -19,7 +21,9 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvar::cli {
 
@@ -91,6 +95,7 @@ int Split(const Invocation& invocation) {
     request.padded = !invocation.plain;
     request.createBatch = invocation.createBatch;
     request.createChecksum = invocation.createChecksum;
+    request.recovery = invocation.recovery;
     request.appTitle = AppCaption;
 
     InstallCancelHandlers();
@@ -98,10 +103,33 @@ int Split(const Invocation& invocation) {
     return ExitStatusOf(SplitFile(request, host).outcome);
 }
 
+// A series with recovery files may have lost its first chunk: the join or
+// repair rebuilds it.
+bool RequireChunkOrRecovery(const Invocation& invocation, const std::string& firstChunk) {
+    if (!FileExists(firstChunk) && !recovery::FindRecoveryFiles(RecoveryBase(firstChunk)).empty())
+        return true;
+    return RequireFile(invocation, firstChunk);
+}
+
+void ReportRebuilt(const std::string& recoveryFile, const std::vector<std::string>& rebuilt,
+                   const std::vector<std::string>& keptDamaged) {
+    if (rebuilt.empty())
+        return;
+    const PathRules& rules = PathRules::native();
+    std::string text =
+        "Rebuilt " + std::to_string(rebuilt.size()) + " chunks from " + rules.fileName(recoveryFile) + ":";
+    for (const auto& chunk : rebuilt)
+        text += " " + rules.fileName(chunk);
+    text += ".";
+    for (const auto& kept : keptDamaged)
+        text += " The damaged chunk is kept as " + rules.fileName(kept) + ".";
+    WriteText(stdout, EscapeControlCharacters(text) + "\n");
+}
+
 int Join(const Invocation& invocation) {
     JoinRequest request;
     request.firstChunk = AbsolutePath(invocation.path);
-    if (!RequireFile(invocation, request.firstChunk)) {
+    if (!RequireChunkOrRecovery(invocation, request.firstChunk)) {
         return ExitFailure;
     }
     request.destFolder = DestinationFolder(invocation, request.firstChunk);
@@ -117,6 +145,7 @@ int Join(const Invocation& invocation) {
         ReportWarning(warning);
     for (const std::string& chunk : result.undeletedChunks)
         ReportWarning(messages::ChunkNotDeleted(chunk));
+    ReportRebuilt(result.recoveryFile, result.rebuilt, result.keptDamaged);
     if (!result.checksumFile.empty())
         WriteText(stdout, EscapeControlCharacters(CheckedText(result)) + "\n");
     return ExitStatusOf(result.outcome);
@@ -131,17 +160,69 @@ std::string VerifiedText(const SeriesCheck& check) {
                               : messages::AllChunksMatch(check.chunksChecked, file);
 }
 
-int Verify(const Invocation& invocation) {
-    const std::string firstChunk = AbsolutePath(invocation.path);
-    if (!RequireFile(invocation, firstChunk)) {
-        return ExitFailure;
-    }
+// The checksum file's verdict; false when a chunk is missing or does not match.
+bool VerifyChecksums(const std::string& firstChunk) {
     const SeriesCheck check = VerifySeries(firstChunk);
     for (const std::string& problem : check.problems)
         ReportError(problem);
     if (!check.problems.empty())
-        return ExitFailure;
+        return false;
     WriteText(stdout, EscapeControlCharacters(VerifiedText(check)) + "\n");
+    return true;
+}
+
+// The recovery files' verdict: what is damaged and whether it can be rebuilt.
+bool VerifyRecovery(const SeriesRecoveryCheck& check, bool reportChunks) {
+    for (const std::string& file : check.damagedRecoveryFiles)
+        ReportWarning("Recovery file \"" + file + "\" is damaged; its intact parts are used.");
+    if (reportChunks)
+        for (const std::string& problem : check.problems)
+            ReportError(problem);
+    WriteText(check.problems.empty() ? stdout : stderr, EscapeControlCharacters(check.verdict()) + "\n");
+    return check.problems.empty();
+}
+
+int Verify(const Invocation& invocation) {
+    const std::string firstChunk = AbsolutePath(invocation.path);
+    if (!RequireChunkOrRecovery(invocation, firstChunk)) {
+        return ExitFailure;
+    }
+    const std::optional<SeriesRecoveryCheck> recovery = CheckSeriesRecovery(firstChunk);
+    const bool hasChecksums = FileExists(RecoveryBase(firstChunk) + ChecksumExtension);
+    bool good = true;
+    if (hasChecksums || !recovery) // without either, says that there is no checksum file
+        good = VerifyChecksums(firstChunk);
+    if (recovery)
+        good = VerifyRecovery(*recovery, !hasChecksums) && good;
+    return good ? ExitSuccess : ExitFailure;
+}
+
+int Repair(const Invocation& invocation) {
+    const std::string firstChunk = AbsolutePath(invocation.path);
+    if (!RequireChunkOrRecovery(invocation, firstChunk)) {
+        return ExitFailure;
+    }
+    if (recovery::FindRecoveryFiles(RecoveryBase(firstChunk)).empty()) {
+        ReportError("There are no recovery files (" + PathRules::native().fileName(RecoveryBase(firstChunk)) +
+                    ".par2) beside \"" + invocation.path + "\".");
+        return ExitFailure;
+    }
+    InstallCancelHandlers();
+    TerminalHost host({}, RunHostOptions(invocation));
+    const SeriesRepair repair = RepairSeries(firstChunk, host);
+    host.clearProgress();
+    if (repair.cancelled)
+        return ExitCancelled;
+    for (const std::string& warning : repair.warnings)
+        ReportError(warning);
+    if (!repair.warnings.empty())
+        return ExitFailure;
+    if (repair.rebuilt.empty())
+        WriteText(stdout,
+                  EscapeControlCharacters("All chunks match " + PathRules::native().fileName(repair.recoveryFile) +
+                                          ": nothing to rebuild.") +
+                      "\n");
+    ReportRebuilt(repair.recoveryFile, repair.rebuilt, repair.keptDamaged);
     return ExitSuccess;
 }
 
@@ -196,6 +277,7 @@ int Dispatch(const Invocation& invocation) {
     case Command::Split: return Split(invocation);
     case Command::Join: return Join(invocation);
     case Command::Verify: return Verify(invocation);
+    case Command::Repair: return Repair(invocation);
     case Command::AnalyzeSplit: return AnalyzeSplitCommand(invocation);
     case Command::AnalyzeJoin: return AnalyzeJoinCommand(invocation);
     }

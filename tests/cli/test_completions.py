@@ -27,6 +27,7 @@ CASES = [
     ("join -d out", FIRST_CHUNKS),
     ("analyze --join", FIRST_CHUNKS),
     ("verify", FIRST_CHUNKS),
+    ("repair", FIRST_CHUNKS),
     ("split a.bin -p", {"1.44", "1.2", "720", "360"}),
     ("analyze a.bin -p", {"1.44", "1.2", "720", "360"}),
     ("split a.bin -d", {"sub"}),

@@ -535,9 +535,11 @@ class ProgressTests(Workspace):
 
 class HelpTests(Workspace):
     SYNOPSIS = [
-        "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--checksum] [-y] [-q]",
+        "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--checksum] [--recovery N] [-y] "
+        "[-q]",
         "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [--allow-short] [-y] [-q]",
         "tolvar-split verify FIRST_CHUNK",
+        "tolvar-split repair FIRST_CHUNK [-q]",
         "tolvar-split analyze FILE [-s SIZE | -p PRESET]",
         "tolvar-split analyze --join FIRST_CHUNK",
         "tolvar-split --help | --version",
@@ -552,11 +554,12 @@ class HelpTests(Workspace):
 
     def test_command_help_shows_its_options(self):
         for command, lines, options in [
-            ("split", self.SYNOPSIS[:1], ["-d DIR", "-s SIZE", "-p PRESET", "--plain", "--batch", "--checksum", "-y",
-                                          "-q"]),
+            ("split", self.SYNOPSIS[:1], ["-d DIR", "-s SIZE", "-p PRESET", "--plain", "--batch", "--checksum",
+                                          "--recovery N", "-y", "-q"]),
             ("join", self.SYNOPSIS[1:2], ["-d DIR", "--delete", "--no-verify", "-y", "-q"]),
             ("verify", self.SYNOPSIS[2:3], []),
-            ("analyze", self.SYNOPSIS[3:5], ["--join", "-s SIZE", "-p PRESET"]),
+            ("repair", self.SYNOPSIS[3:4], ["-q"]),
+            ("analyze", self.SYNOPSIS[4:6], ["--join", "-s SIZE", "-p PRESET"]),
         ]:
             with self.subTest(command=command):
                 result = self.run_cli(command, "--help")

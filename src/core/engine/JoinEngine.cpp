@@ -1,4 +1,5 @@
 #include "engine/JoinEngine.h"
+#include "engine/SeriesRepair.h"
 
 #include "Error.h"
 #include "copy/CopyChecksums.h"
@@ -18,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tolvar {
@@ -56,8 +58,9 @@ struct SeriesAtStart {
 // order they are declared in.
 class JoinRun {
 public:
-    JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules, const SeriesAtStart& start)
-        : request_(request), host_(host), rules_(rules), series_(start.series),
+    JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules, const SeriesAtStart& start,
+            SeriesRepair repair)
+        : request_(request), host_(host), rules_(rules), repair_(std::move(repair)), series_(start.series),
           outputPath_(JoinOutputPath(rules, request.destFolder, request.firstChunk)), floppy_(start.floppy),
           walk_(start.series, rules, start.floppy), found_(start.found), run_(host, start.bytes()) {}
 
@@ -288,6 +291,9 @@ private:
             text += messages::Sha256VerifiedLine;
         else if (crc_)
             text += messages::CrcVerifiedLine;
+        if (!repair_.rebuilt.empty())
+            text += "\rRebuilt " + std::to_string(repair_.rebuilt.size()) + " chunks from " +
+                    rules_.fileName(repair_.recoveryFile);
         return text;
     }
 
@@ -313,12 +319,17 @@ private:
         if (!checks_ || checks_->chunks.empty())
             result.warnings = ShortChunkWarnings(joined_);
         result.undeletedChunks = undeleted_;
+        result.warnings.insert(result.warnings.end(), repair_.warnings.begin(), repair_.warnings.end());
+        result.recoveryFile = repair_.recoveryFile;
+        result.rebuilt = repair_.rebuilt;
+        result.keptDamaged = repair_.keptDamaged;
         return result;
     }
 
     const JoinRequest& request_;
     EngineHost& host_;
     const PathRules& rules_;
+    const SeriesRepair repair_;
     const ChunkSeries& series_;
     const std::string outputPath_;
     const bool floppy_;
@@ -347,8 +358,25 @@ RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRule
     JoinRequest asListed = request;
     if (!IsJoinFloppy(request.firstChunk))
         asListed.firstChunk = NameOnDisk(request.firstChunk);
+    SeriesRepair repair;
+    if (asListed.verify && !IsJoinFloppy(asListed.firstChunk)) {
+        try {
+            repair = RepairSeries(asListed.firstChunk, host, rules);
+        } catch (const Error&) {
+            host.setStatus(Status::plain(messages::AbortedStatus));
+            throw;
+        }
+        if (repair.cancelled) {
+            host.setStatus(Status::plain(messages::CancelledStatus));
+            host.showMessage(messages::JoinCancelled, messages::ErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+            RunResult result;
+            result.outcome = RunOutcome::Cancelled;
+            result.outputPath = JoinOutputPath(rules, asListed.destFolder, asListed.firstChunk);
+            return result;
+        }
+    }
     const SeriesAtStart start = SeriesAtStart::find(asListed, rules);
-    return JoinRun(asListed, host, rules, start).execute();
+    return JoinRun(asListed, host, rules, start, std::move(repair)).execute();
 }
 
 } // namespace tolvar

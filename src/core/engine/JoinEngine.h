@@ -51,12 +51,22 @@ struct JoinRequest {
 //
 // With a checksum file beside the first chunk (NAME.sha256, see
 // ChecksumFile.h) the series is exactly the chunks it lists; each is checked
-// as it is copied and the joined file before it is put in place. A .crc file
+// as it is copied, before the joined file is put in place (a file that lists
+// only the joined file has that checked instead: with every chunk listed,
+// the chunks prove the joined file, so every byte is hashed once). A .crc file
 // of a commander-style file manager has the joined file's size and CRC-32
 // checked. A chunk that does not match or is missing ends the run with an
 // error naming it: the output path stays as it was and no chunk is deleted.
 // Without one, a chunk that was there when the join began and is gone when
 // its turn comes is an error too, never the end of the series.
+//
+// With PAR2 recovery files beside the first chunk (NAME.par2, NAME.volA+B.par2)
+// and `verify`, every chunk they describe is checked first and the missing
+// and damaged ones rebuilt (see RepairSeries in SeriesRepair.h: a damaged
+// chunk is kept as CHUNK.damaged, never overwritten); the completion text
+// then says "Rebuilt N chunks from NAME.par2". With too little recovery data
+// the run ends with an error naming the bad chunks and how many more
+// recovery slices would be needed, and nothing is written.
 RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules = PathRules::native());
 
 } // namespace tolvar

@@ -11,6 +11,9 @@
 #include "files/StagedFile.h"
 #include "formats/BatchScript.h"
 #include "formats/ChecksumFile.h"
+#include "recovery/RecoveryFiles.h"
+#include "recovery/RecoveryPlan.h"
+#include "recovery/RecoveryWriter.h"
 #include "rules/ChunkNames.h"
 #include "rules/Limits.h"
 #include "text/Messages.h"
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tolvar {
@@ -91,6 +95,9 @@ public:
         run_.startRange(sourceSize_, 1);
         const std::int64_t chunks = ChunksNeeded(sourceSize_, chunkBytes_);
         RefuseTooManyChunks(request_, chunks, host_.thousandsSeparator());
+        if (request_.recovery > 0)
+            recoveryPlan_ = recovery::PlanRecovery(request_.source, sourceSize_, chunkBytes_, request_.recovery,
+                                                   host_.thousandsSeparator());
         if (request_.createBatch)
             CheckBatchScriptNames(request_, rules_);
         refuseWritingOverSource(chunks);
@@ -130,6 +137,16 @@ private:
             refuseIfSource(batchPath_);
         if (request_.createChecksum)
             refuseIfSource(checksumPath_);
+        if (recoveryPlan_) {
+            refuseIfSource(recovery::IndexPath(recoveryBase()));
+            for (const auto& path : recovery::VolumePaths(recoveryBase(), *recoveryPlan_))
+                refuseIfSource(path);
+        }
+    }
+
+    // NAME of NAME.par2: the split file's name in the destination folder.
+    std::string recoveryBase() const {
+        return rules_.combinePath(request_.destFolder, rules_.fileName(request_.source));
     }
 
     void refuseIfSource(const std::string& path) const {
@@ -295,6 +312,8 @@ private:
         }
         if (checksums_)
             stageExtra(checksumPath_, checksumText());
+        if (recoveryPlan_ && !stageRecoveryFiles())
+            return cancel(counter);
         if (floppy_) {
             for (auto& extra : extras_)
                 extra->putInPlace(false);
@@ -303,9 +322,50 @@ private:
             putSeriesInPlace(counter);
         }
         run_.setStatus(Status::plain(messages::DoneStatus));
-        host_.showMessage(messages::SplitCompleted(counter), messages::InformationCaption, MessageIcon::Information,
-                          MessageButtons::Ok);
+        std::string text = messages::SplitCompleted(counter);
+        if (recoveryPlan_)
+            text += "\rRecovery files " + rules_.fileName(recovery::IndexPath(recoveryBase())) + " rebuild up to " +
+                    std::to_string(recoveryPlan_->recoverySlices) + " lost chunks.";
+        host_.showMessage(text, messages::InformationCaption, MessageIcon::Information, MessageButtons::Ok);
         return result(RunOutcome::Completed, counter);
+    }
+
+    // The recovery data is computed from the chunks as written, in a second
+    // pass striped over them so that memory stays bounded, and staged with
+    // the batch script and checksum file. False when the run was cancelled
+    // meanwhile.
+    bool stageRecoveryFiles() {
+        run_.setStatus(Status::plain("Creating recovery files..."));
+        host_.repaintStatus();
+        // Planned again from what was written, should the source have grown.
+        recoveryPlan_ = recovery::PlanRecovery(request_.source, stream_.inputPosition(), chunkBytes_, request_.recovery,
+                                               host_.thousandsSeparator());
+        std::vector<recovery::ChunkToCover> chunks;
+        for (std::size_t i = 0; i < fileList_.size(); ++i)
+            chunks.push_back(
+                {floppy_ ? fileList_[i] : StagedFile::stagingNameOf(fileList_[i]), rules_.fileName(fileList_[i])});
+        auto files = recovery::StageRecoveryFiles(
+            chunks, recoveryBase(), *recoveryPlan_, [this](std::uint64_t done, std::uint64_t total) {
+                host_.setProgress({static_cast<std::int64_t>(done), static_cast<std::int64_t>(total),
+                                   stream_.inputPosition(), -1, 0});
+                host_.processEvents();
+                return !run_.cancelled();
+            });
+        if (files.empty())
+            return false;
+        for (auto& file : files) {
+            recoveryFiles_.push_back(file->destination());
+            extras_.push_back(std::move(file));
+        }
+        return true;
+    }
+
+    // PAR2 files of this NAME that this run did not write describe an older
+    // series: a join would take the new chunks for damaged ones.
+    void removeStaleRecoveryFiles() const {
+        for (const auto& path : recovery::FindRecoveryFiles(recoveryBase()))
+            if (std::find(recoveryFiles_.begin(), recoveryFiles_.end(), path) == recoveryFiles_.end())
+                removeOwned(path);
     }
 
     // A file written beside the chunks (the batch script, the checksum file):
@@ -340,6 +400,7 @@ private:
             removeOwned(checksumPath_);
         if (staleBatch_)
             removeOwned(batchPath_);
+        removeStaleRecoveryFiles();
         for (auto& extra : extras_)
             extra->putInPlace(false);
         for (std::size_t i = staged_.size(); i-- > 1;)
@@ -391,6 +452,8 @@ private:
     FileLock stagingLock_;
     bool staleChecksum_ = false;
     bool staleBatch_ = false;
+    std::optional<recovery::RecoveryPlan> recoveryPlan_;
+    std::vector<std::string> recoveryFiles_; // the PAR2 files staged
 };
 
 } // namespace

@@ -47,6 +47,21 @@ std::size_t InputFile::read(void* buffer, std::size_t count) {
     return got;
 }
 
+std::size_t InputFile::readAt(std::int64_t offset, void* buffer, std::size_t count) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+        std::size_t got = 0;
+        if (const int err =
+                native::ReadAt(handle_, offset + static_cast<std::int64_t>(total), p + total, count - total, got))
+            ThrowSystemError(FileOperation::Read, path_, err);
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
 void InputFile::skip(std::int64_t count) {
     if (const int err = native::MoveBy(handle_, count))
         ThrowSystemError(FileOperation::Read, path_, err);
@@ -60,6 +75,20 @@ void InputFile::close() {
 // ---- OutputFile ----
 
 OutputFile::OutputFile(NativeHandle handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+
+void OutputFile::writeAt(std::int64_t offset, const void* data, std::size_t count) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (count > 0) {
+        std::size_t done = 0;
+        if (const int err = native::WriteAt(handle_, offset, p, count, done))
+            ThrowSystemError(FileOperation::Write, path_, err);
+        if (done == 0) // nothing stored and nothing reported: the disk is full
+            ThrowFileError(FileOperation::Write, path_, FileErrorKind::DiskFull, "Nothing could be written");
+        p += done;
+        offset += static_cast<std::int64_t>(done);
+        count -= done;
+    }
+}
 
 OutputFile OutputFile::adopt(NativeHandle handle, const std::string& path) {
     return OutputFile(handle, path);

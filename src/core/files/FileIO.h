@@ -72,6 +72,9 @@ public:
     bool sizeIsNominal() const { return sizeIsNominal_; }
     // Reads up to `count` bytes; returns the bytes read, 0 at the end.
     std::size_t read(void* buffer, std::size_t count); // throws
+    // Reads up to `count` bytes at `offset`, leaving the read position where
+    // it was; fewer only at the end of the file.
+    std::size_t readAt(std::int64_t offset, void* buffer, std::size_t count); // throws
     // Moves the read position `count` bytes on, without reading them.
     void skip(std::int64_t count); // throws
     // The stretch of the file that starts at `offset`: a hole (reads as zeros,
@@ -121,6 +124,9 @@ public:
     // stored or the system reports an error; a write that stores nothing counts
     // as a full disk.
     void write(const void* data, std::size_t count); // throws
+    // Writes all `count` bytes at `offset`, leaving the write position where
+    // it was (a packet whose header is known only after its body).
+    void writeAt(std::int64_t offset, const void* data, std::size_t count); // throws
     // Asks the file system to allocate the next `bytes` bytes from the write
     // position in one go, rather than block by block as the writes arrive.
     // The size stays what was written; close(), sync() and the destructor give

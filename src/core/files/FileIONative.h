@@ -18,6 +18,10 @@ int Flush(NativeHandle handle) noexcept;
 // Reads up to `count` bytes from the position into `buffer`, setting `got`
 // to the bytes read: 0 at the end.
 int Read(NativeHandle handle, void* buffer, std::size_t count, std::size_t& got) noexcept;
+// Reads or writes up to `count` bytes at `offset`, setting `done` to the
+// bytes moved (0 when reading at the end).
+int ReadAt(NativeHandle handle, std::int64_t offset, void* buffer, std::size_t count, std::size_t& done) noexcept;
+int WriteAt(NativeHandle handle, std::int64_t offset, const void* data, std::size_t count, std::size_t& done) noexcept;
 // Moves the read/write position `count` bytes on.
 int MoveBy(NativeHandle handle, std::int64_t count) noexcept;
 // Moves the read/write position back to the start of the file.

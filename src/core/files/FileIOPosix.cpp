@@ -4,6 +4,7 @@
 #include "files/FileIONative.h"
 #include "text/Messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -237,6 +238,30 @@ int Read(int fd, void* buffer, std::size_t count, std::size_t& got) noexcept {
         const ssize_t n = ::read(fd, buffer, count);
         if (n >= 0) {
             got = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+int ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t count, std::size_t& done) noexcept {
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, std::min<std::size_t>(count, SSIZE_MAX), static_cast<off_t>(offset));
+        if (n >= 0) {
+            done = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+int WriteAt(int fd, std::int64_t offset, const void* data, std::size_t count, std::size_t& done) noexcept {
+    for (;;) {
+        const ssize_t n = ::pwrite(fd, data, std::min<std::size_t>(count, SSIZE_MAX), static_cast<off_t>(offset));
+        if (n >= 0) {
+            done = static_cast<std::size_t>(n);
             return 0;
         }
         if (errno != EINTR)

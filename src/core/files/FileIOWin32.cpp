@@ -165,6 +165,35 @@ int Read(HANDLE handle, void* buffer, std::size_t count, std::size_t& got) noexc
     return err;
 }
 
+// A handle opened for synchronous use reads and writes at the offset an
+// OVERLAPPED names, and returns once done.
+OVERLAPPED At(std::int64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    return at;
+}
+
+int ReadAt(HANDLE handle, std::int64_t offset, void* buffer, std::size_t count, std::size_t& done) noexcept {
+    const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    DWORD n = 0;
+    OVERLAPPED at = At(offset);
+    int err = LastErrorUnless(::ReadFile(handle, buffer, ask, &n, &at));
+    if (err == ERROR_HANDLE_EOF)
+        err = 0;
+    done = n;
+    return err;
+}
+
+int WriteAt(HANDLE handle, std::int64_t offset, const void* data, std::size_t count, std::size_t& done) noexcept {
+    const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    DWORD n = 0;
+    OVERLAPPED at = At(offset);
+    const int err = LastErrorUnless(::WriteFile(handle, data, ask, &n, &at));
+    done = n;
+    return err;
+}
+
 int MoveBy(HANDLE handle, std::int64_t count) noexcept {
     LARGE_INTEGER distance;
     distance.QuadPart = count;

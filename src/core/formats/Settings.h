@@ -44,8 +44,13 @@ struct Settings {
     std::string fileToJoin;
     std::string destFolderJoin;
     bool deleteChunks = false;
-    bool createChecksum = false; // written last, after the keys older versions know
+    bool createChecksum = false; // written after the keys older versions know
+    int recovery = 0;            // "Recovery": lost chunks the recovery files survive, 0..MaxRecoveryChunks
 };
+
+// The most lost chunks the window's recovery spinner offers: as many as a
+// PAR2 set holds chunks.
+inline constexpr int MaxRecoveryChunks = 32768;
 
 // Section names: StripLastWord(appTitle) + " Window" / " Last".
 std::string WindowSection(const std::string& appTitle);

@@ -519,7 +519,7 @@ TEST(Settings, SaveAfterA144Setup) {
     EXPECT_EQ(ReadFile(path),
               Lines({"[Tolvar Split Window]", "Left=192", "Top=103", "[Tolvar Split Last]",
                      "FileToSplit=C:\\data\\video.avi", "DestFolderSplit=A:\\", "Chunk=0", "CreateBatch=1",
-                     "PaddedZero=1", "FileToJoin=", "DestFolderJoin=", "Delete=0", "CreateChecksum=0"}));
+                     "PaddedZero=1", "FileToJoin=", "DestFolderJoin=", "Delete=0", "CreateChecksum=0", "Recovery=0"}));
 }
 
 // The checksum option is remembered as the batch option is: "1" or "0", and
