@@ -27,10 +27,11 @@ bash scripts/check-install.sh build
 
 echo "== core tests with ThreadSanitizer =="
 # The core is where threads share memory (the checksums computed while a run
-# copies); the window and the command line add none of their own.
+# copies); the window and the command line add none of their own. The
+# window's logic, free of any toolkit, is run with it as well.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAR_TSAN=ON -DTOLVAR_WERROR=ON \
   -DTOLVAR_BUILD_GUI=OFF -DTOLVAR_BUILD_CLI=OFF
-cmake --build build-tsan -j"$jobs" --target core_tests
+cmake --build build-tsan -j"$jobs" --target core_tests app_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir build-tsan --output-on-failure -j"$jobs"
 
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer =="
