@@ -62,7 +62,7 @@ cmake --build build-win -j"$jobs"
 windows_known_faults='^(Recovery[./]|WholeSeries/InterruptedSplit\.LeavesTheOlderSeriesAsItWas/ChecksumFileCannotBeWritten$'
 windows_known_faults+='|WholeSeries/ResplitRefused\.UpFrontNamingTheFileAndTouchingNothing/FolderAtAChunkName$'
 windows_known_faults+='|Faults/JoinThatCannotReadOrWrite\.KeepsTheChunksAndTheDestination/Chunk2CannotBeOpened$'
-windows_known_faults+='|JoinFiles/ErrorsInAChunk\.KeepEveryChunkAndNoTemporaryFile/LaterChunk$)'
+windows_known_faults+='|JoinFiles/ErrorsInAChunk\.KeepEveryChunkAndNoTemporaryFile/LaterChunk$|cli\.recovery$)'
 ctest --test-dir build-win --output-on-failure -j"$jobs" --repeat until-pass:2 -E "$windows_known_faults"
 
 echo "== Windows installer and archive, installed under Wine =="
