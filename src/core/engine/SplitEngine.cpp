@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tolvar {
@@ -341,9 +342,12 @@ private:
         recoveryPlan_ = recovery::PlanRecovery(request_.source, stream_.inputPosition(), chunkBytes_, request_.recovery,
                                                host_.thousandsSeparator());
         std::vector<recovery::ChunkToCover> chunks;
-        for (std::size_t i = 0; i < fileList_.size(); ++i)
-            chunks.push_back(
-                {floppy_ ? fileList_[i] : StagedFile::stagingNameOf(fileList_[i]), rules_.fileName(fileList_[i])});
+        for (std::size_t i = 0; i < fileList_.size(); ++i) {
+            recovery::OpenInput open = recovery::OpenByName(fileList_[i]);
+            if (!floppy_)
+                open = [staged = staged_[i].get()] { return staged->openToRead(); };
+            chunks.push_back({std::move(open), rules_.fileName(fileList_[i])});
+        }
         auto files = recovery::StageRecoveryFiles(
             chunks, recoveryBase(), *recoveryPlan_, [this](std::uint64_t done, std::uint64_t total) {
                 host_.setProgress({static_cast<std::int64_t>(done), static_cast<std::int64_t>(total),

@@ -52,6 +52,9 @@ class InputFile {
 public:
     InputFile() = default;
     explicit InputFile(const std::string& path); // throws tolvar::Error
+    // Takes over a handle open for reading, its errors reported under `path`;
+    // closes it and throws when it is no regular file.
+    static InputFile adopt(NativeHandle handle, const std::string& path); // throws
     ~InputFile();
     InputFile(InputFile&& other) noexcept;
     InputFile& operator=(InputFile&& other) noexcept;

@@ -84,27 +84,29 @@ std::string SystemErrorText(int systemError) {
 
 // ---- InputFile ----
 
-InputFile::InputFile(const std::string& path) : path_(path) {
+InputFile::InputFile(const std::string& path) {
     // Non-blocking, so that a named pipe cannot hang the open; for a regular
     // file the flag changes nothing, so it stays.
     const int fd = native::OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         ThrowSystemError(FileOperation::Open, path, errno);
+    *this = adopt(fd, path);
+}
+
+InputFile InputFile::adopt(NativeHandle handle, const std::string& path) {
+    InputFile file;
+    file.handle_ = handle;
+    file.path_ = path;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ThrowSystemError(FileOperation::Open, path, err);
-    }
-    if (!IsRegular(st)) {
-        ::close(fd);
+    if (::fstat(handle, &st) != 0)
+        ThrowSystemError(FileOperation::Open, path, errno);
+    if (!IsRegular(st))
         ThrowFileError(FileOperation::Open, path, FileErrorKind::AccessDenied,
                        S_ISDIR(st.st_mode) ? messages::IsAFolderReason : messages::NotARegularFileReason);
-    }
-    handle_ = fd;
-    sizeAtOpen_ = static_cast<std::int64_t>(st.st_size);
-    sparse_ = static_cast<std::int64_t>(st.st_blocks) * 512 < sizeAtOpen_;
-    sizeIsNominal_ = OnKernelFileSystem(fd);
+    file.sizeAtOpen_ = static_cast<std::int64_t>(st.st_size);
+    file.sparse_ = static_cast<std::int64_t>(st.st_blocks) * 512 < file.sizeAtOpen_;
+    file.sizeIsNominal_ = OnKernelFileSystem(handle);
+    return file;
 }
 
 std::int64_t InputFile::size() const {

@@ -78,20 +78,25 @@ std::string SystemErrorText(int systemError) {
 
 // ---- InputFile ----
 
-InputFile::InputFile(const std::string& path) : path_(path) {
+InputFile::InputFile(const std::string& path) {
     HANDLE h =
         Open(path, GENERIC_READ, ShareReadWrite, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
     if (h == INVALID_HANDLE_VALUE)
         ThrowLastError(FileOperation::Open, path);
-    if (::GetFileType(h) != FILE_TYPE_DISK) {
-        ::CloseHandle(h);
+    *this = adopt(h, path);
+}
+
+InputFile InputFile::adopt(NativeHandle handle, const std::string& path) {
+    InputFile file;
+    file.handle_ = handle;
+    file.path_ = path;
+    if (::GetFileType(handle) != FILE_TYPE_DISK)
         ThrowFileError(FileOperation::Open, path, FileErrorKind::AccessDenied, messages::NotARegularFileReason);
-    }
-    handle_ = h;
     LARGE_INTEGER size;
     BY_HANDLE_FILE_INFORMATION info;
-    sizeAtOpen_ = ::GetFileSizeEx(h, &size) ? size.QuadPart : 0;
-    sparse_ = ::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE);
+    file.sizeAtOpen_ = ::GetFileSizeEx(handle, &size) ? size.QuadPart : 0;
+    file.sparse_ = ::GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE);
+    return file;
 }
 
 std::int64_t InputFile::size() const {

@@ -36,7 +36,12 @@ public:
     // The content is complete. Closes the file where the system keeps a
     // closed one; on Windows it stays open, as closing it would delete it.
     void finishWriting(); // throws
-    void putInPlace();    // throws
+    // The staged content, opened to be read while it is still staged (its
+    // recovery data is computed from it). On Windows a file marked for
+    // deletion opens by no name, so it is read through this file's own
+    // handle. Throws tolvar::Error.
+    InputFile openToRead() const;
+    void putInPlace(); // throws
     void discard() noexcept;
 
     // The staging name of `target`.

@@ -22,6 +22,10 @@ void StagedFile::finishWriting() {
     file_.close();
 }
 
+InputFile StagedFile::openToRead() const {
+    return InputFile(staging_);
+}
+
 void StagedFile::putInPlace() {
     if (placed_)
         return;

@@ -39,6 +39,16 @@ void StagedFile::finishWriting() {
     file_.settleSize();
 }
 
+// A second handle on the same open file, for reading only.
+InputFile StagedFile::openToRead() const {
+    HANDLE process = ::GetCurrentProcess();
+    HANDLE reading = nullptr;
+    if (!file_.isOpen() || !::DuplicateHandle(process, file_.handle(), process, &reading, GENERIC_READ, FALSE, 0))
+        ThrowSystemError(FileOperation::Open, staging_,
+                         static_cast<int>(file_.isOpen() ? ::GetLastError() : ERROR_INVALID_HANDLE));
+    return InputFile::adopt(reading, staging_);
+}
+
 void StagedFile::clearDeleteOnClose() {
     if (file_.isOpen() && !MarkForDeletion(file_.handle(), false))
         ThrowSystemError(FileOperation::Rename, target_, static_cast<int>(::GetLastError()));

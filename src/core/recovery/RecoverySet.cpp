@@ -300,7 +300,7 @@ std::optional<Rebuilt> RebuildChunks(const LoadedSet& set, const SetCheck& check
             continue;
         for (std::uint64_t s = 0; s < set.description.slicesOf(files[f]); ++s) {
             SumInput input;
-            input.path = folder + files[f].name;
+            input.open = OpenByName(folder + files[f].name);
             input.offset = static_cast<std::int64_t>(s * sliceSize);
             input.length = std::min(sliceSize, files[f].length - s * sliceSize);
             const std::uint32_t index = firstSlice[f] + static_cast<std::uint32_t>(s);
@@ -317,7 +317,7 @@ std::optional<Rebuilt> RebuildChunks(const LoadedSet& set, const SetCheck& check
         const auto slice = std::find_if(set.recovery.begin(), set.recovery.end(),
                                         [&](const RecoverySliceAt& s) { return s.exponent == matrix->exponents[r]; });
         SumInput input;
-        input.path = slice->path;
+        input.open = OpenByName(slice->path);
         input.offset = slice->dataOffset;
         input.length = sliceSize;
         for (std::size_t l = 0; l < lost.size(); ++l)

@@ -22,14 +22,14 @@ struct ChunkHashes {
     std::uint32_t crc = 0;
 };
 
-SourceFile DescribeStart(const std::string& path, const std::string& name, std::uint64_t length) {
+SourceFile DescribeStart(const ChunkToCover& chunk) {
+    InputFile input = chunk.open();
     SourceFile file;
-    file.name = name;
-    file.length = length;
-    InputFile input(path);
-    std::string first(static_cast<std::size_t>(std::min<std::uint64_t>(length, SixteenKiB)), '\0');
+    file.name = chunk.name;
+    file.length = static_cast<std::uint64_t>(input.size());
+    std::string first(static_cast<std::size_t>(std::min<std::uint64_t>(file.length, SixteenKiB)), '\0');
     if (input.readAt(0, first.data(), first.size()) != first.size())
-        ThrowFileError(FileOperation::Read, path, FileErrorKind::ReadBeyondEnd,
+        ThrowFileError(FileOperation::Read, input.path(), FileErrorKind::ReadBeyondEnd,
                        "The chunk is shorter than when it was written");
     file.hashFirst16k = Md5Of(first);
     return file;
@@ -69,12 +69,8 @@ private:
     };
 
     void describeChunks() {
-        for (const auto& chunk : chunks_) {
-            const std::int64_t size = ProbeFileSize(chunk.path);
-            if (size < 0)
-                ThrowFileError(FileOperation::Open, chunk.path, FileErrorKind::FileNotFound);
-            set_.files.push_back(DescribeStart(chunk.path, chunk.name, static_cast<std::uint64_t>(size)));
-        }
+        for (const auto& chunk : chunks_)
+            set_.files.push_back(DescribeStart(chunk));
         set_.sliceSize = plan_.sliceSize;
         SealSet(set_);
         // The input slices are numbered in the order of the file IDs.
@@ -89,7 +85,7 @@ private:
         std::vector<SumInput> result;
         for (std::size_t k = 0; k < chunks_.size(); ++k) {
             SumInput input;
-            input.path = chunks_[k].path;
+            input.open = chunks_[k].open;
             input.length = set_.files[sliceIndex_[k]].length;
             for (std::uint32_t e = 0; e < plan_.recoverySlices; ++e)
                 input.factors.push_back(InputFactor(sliceIndex_[k], e));

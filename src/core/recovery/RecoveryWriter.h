@@ -2,6 +2,7 @@
 
 #include "files/ReplacementFile.h"
 #include "recovery/RecoveryPlan.h"
+#include "recovery/StripedSum.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,10 +15,10 @@ namespace tolvar::recovery {
 // Between stripes: bytes of chunks read so far and in all; false cancels.
 using RecoveryProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
-// A chunk of the series: the file to read (a staging name while the
-// series is written) and the name the set records for it.
+// A chunk of the series: how to open it (a staged chunk while the series is
+// written) and the name the set records for it.
 struct ChunkToCover {
-    std::string path;
+    OpenInput open;
     std::string name;
 };
 

@@ -33,6 +33,10 @@ void AddInto(std::vector<unsigned char>& target, const std::vector<unsigned char
 
 } // namespace
 
+OpenInput OpenByName(const std::string& path) {
+    return [path] { return InputFile(path); };
+}
+
 StripedSum::StripedSum(std::vector<SumInput> inputs, std::size_t sums, std::uint64_t regionBytes)
     : inputs_(std::move(inputs)), sums_(sums), regionBytes_(regionBytes), workers_(WorkerCount(inputs_.size())) {
     // Each worker holds one input stripe and its own stripe of every sum.
@@ -51,11 +55,11 @@ void StripedSum::runWorker(Worker& worker, std::uint64_t offset, std::size_t cou
             const std::uint64_t stored =
                 input.length > offset ? std::min<std::uint64_t>(input.length - offset, count) : 0;
             if (stored > 0) {
-                InputFile file(input.path);
+                InputFile file = input.open();
                 const std::size_t got =
                     file.readAt(input.offset + static_cast<std::int64_t>(offset), worker.input.data(), stored);
                 if (got != stored)
-                    ThrowFileError(FileOperation::Read, input.path, FileErrorKind::ReadBeyondEnd,
+                    ThrowFileError(FileOperation::Read, file.path(), FileErrorKind::ReadBeyondEnd,
                                    "The file is shorter than when the run began");
                 if (observe)
                     observe(i, worker.input.data(), stored);

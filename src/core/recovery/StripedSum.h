@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/FileIO.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,8 +15,13 @@ namespace tolvar::recovery {
 // memory stays bounded whatever the region size: at most about
 // MemoryBudget, however many sums and regions there are. The regions are
 // shared out over the processor's cores.
+// Opens a file to be read, afresh at each call (also on worker threads): by
+// its name, or through a file the caller holds open (a staged chunk).
+using OpenInput = std::function<InputFile()>;
+OpenInput OpenByName(const std::string& path);
+
 struct SumInput {
-    std::string path;
+    OpenInput open;
     std::int64_t offset = 0;            // where the region starts in the file
     std::uint64_t length = 0;           // bytes of it the file holds; the rest reads as zeros
     std::vector<std::uint16_t> factors; // one per sum
