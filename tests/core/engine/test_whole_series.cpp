@@ -22,11 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every file of a folder with its bytes.
+// Every file of a folder with its bytes; a folder in it only by its name.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& name : ListFolder(folder))
-        files[name] = ReadFile((folder / name).string());
+        files[name] = fs::is_directory(folder / name) ? "(a folder)" : ReadFile((folder / name).string());
     return files;
 }
 
