@@ -214,7 +214,6 @@ namespace {
 const Unusable UnusableJoins[] = {
     {"chunk 2 cannot be opened", "TProgressBar property out of range",
      [](const TempDir& d, const ScratchMount*) {
-         fs::remove(d.file("d.bin.002"));
          MakeUnopenable(d.file("d.bin.002"));
          fs::create_directory(d.file("dest"));
          WriteFile(d.file("dest/d.bin"), "the original");

@@ -199,9 +199,7 @@ TEST_P(ErrorsInAChunk, KeepEveryChunkAndNoTemporaryFile) {
     const ChunkError& c = GetParam();
     TempDir dir;
     const auto all = MakeSeries(dir.path(), "d", {3000, 3000, 3000});
-    const auto failing = dir.file("d.00" + std::to_string(c.failingChunk));
-    fs::remove(failing);
-    const UnopenableFile unopenable(failing);
+    const UnopenableFile unopenable(dir.file("d.00" + std::to_string(c.failingChunk)));
     fs::create_directory(dir.file("out"));
     if (c.existing)
         WriteFile(dir.file("out/d"), "the original");

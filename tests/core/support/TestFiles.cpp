@@ -70,7 +70,7 @@ TempDir::~TempDir() {
 }
 
 UnopenableFile::UnopenableFile(const std::string& path)
-    : handle_(CreateFileW(WideText(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    : handle_(CreateFileW(WideText(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr)) {
     if (handle_ == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot hold " + path + " open");
@@ -99,6 +99,7 @@ TempDir::~TempDir() {
 }
 
 UnopenableFile::UnopenableFile(const std::string& path) {
+    ::unlink(path.c_str());
     if (::mkfifo(path.c_str(), 0600) != 0)
         throw std::runtime_error("cannot make the named pipe " + path);
 }

@@ -24,8 +24,10 @@ private:
 };
 
 // A file that exists but that the file layer cannot open to read, for the
-// length of the object: a named pipe on POSIX (never read: it could block),
-// on Windows a file this process holds open without sharing it.
+// length of the object: on POSIX a named pipe in place of any file there
+// (never read: it could block); on Windows the file there, made empty where
+// there is none, held open by this process without sharing it, so that a
+// chunk keeps its size.
 class UnopenableFile {
 public:
     explicit UnopenableFile(const std::string& path);
