@@ -43,7 +43,7 @@ void StagedFile::finishWriting() {
 InputFile StagedFile::openToRead() const {
     HANDLE process = ::GetCurrentProcess();
     HANDLE reading = nullptr;
-    if (!file_.isOpen() || !::DuplicateHandle(process, file_.handle(), process, &reading, GENERIC_READ, FALSE, 0))
+    if (!file_.isOpen() || !::DuplicateHandle(process, file_.handle(), process, &reading, FILE_GENERIC_READ, FALSE, 0))
         ThrowSystemError(FileOperation::Open, staging_,
                          static_cast<int>(file_.isOpen() ? ::GetLastError() : ERROR_INVALID_HANDLE));
     return InputFile::adopt(reading, staging_);

@@ -9,17 +9,17 @@
 
 namespace tolvar::recovery {
 
+// Opens a file to be read, afresh at each call (also on worker threads): by
+// its name, or through a file the caller holds open (a staged chunk).
+using OpenInput = std::function<InputFile()>;
+OpenInput OpenByName(const std::string& path);
+
 // Sums of many equal-sized regions of files, each region multiplied by a
 // factor per sum (GF(2^16)): the arithmetic of making recovery slices and
 // of rebuilding lost ones. The regions are read a stripe at a time, so that
 // memory stays bounded whatever the region size: at most about
 // MemoryBudget, however many sums and regions there are. The regions are
 // shared out over the processor's cores.
-// Opens a file to be read, afresh at each call (also on worker threads): by
-// its name, or through a file the caller holds open (a staged chunk).
-using OpenInput = std::function<InputFile()>;
-OpenInput OpenByName(const std::string& path);
-
 struct SumInput {
     OpenInput open;
     std::int64_t offset = 0;            // where the region starts in the file
