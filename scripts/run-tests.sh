@@ -53,17 +53,7 @@ cmake --build build-win -j"$jobs"
 # every rerun: mostly the program ends at once with nothing on its output, as
 # when Wine cannot start it. A test that fails is therefore run once more, here
 # only; its first failure stays in the log.
-# Known faults of the Windows build, still open: the recovery files cannot be
-# written or read back on Windows yet (a staged chunk stays open), a re-split
-# over a checksum file that cannot be read or a folder at a chunk name, and a
-# join whose later chunk cannot be opened, end with another error than on
-# Linux. They run on Linux in every stage above; here they are left out by name
-# until they are mended, so that the rest of the Windows suite guards the build.
-windows_known_faults='^(Recovery[./]|WholeSeries/InterruptedSplit\.LeavesTheOlderSeriesAsItWas/ChecksumFileCannotBeWritten$'
-windows_known_faults+='|WholeSeries/ResplitRefused\.UpFrontNamingTheFileAndTouchingNothing/FolderAtAChunkName$'
-windows_known_faults+='|Faults/JoinThatCannotReadOrWrite\.KeepsTheChunksAndTheDestination/Chunk2CannotBeOpened$'
-windows_known_faults+='|JoinFiles/ErrorsInAChunk\.KeepEveryChunkAndNoTemporaryFile/LaterChunk$|cli\.recovery$)'
-ctest --test-dir build-win --output-on-failure -j"$jobs" --repeat until-pass:2 -E "$windows_known_faults"
+ctest --test-dir build-win --output-on-failure -j"$jobs" --repeat until-pass:2
 
 echo "== Windows installer and archive, installed under Wine =="
 bash scripts/check-windows-install.sh build-win
