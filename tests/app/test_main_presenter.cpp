@@ -381,9 +381,9 @@ TEST_F(Presenter, EngineErrorIsShownAfterTheRunWindowCloses) {
 }
 
 // The spin box's count reaches the split: the PAR2 set is written beside the
-// chunks (never more recovery than chunks) and the report says so. Named
-// with the core's recovery cases, which the Windows stage leaves out while
-// recovery files there are an open fault.
+// chunks (never more recovery than chunks) and the report says so. The cases
+// that write recovery files go with the core's recovery cases, which the
+// Windows stage leaves out while recovery files there are an open fault.
 struct RecoverySplitCase {
     const char* what;
     int chosen;
@@ -415,8 +415,10 @@ TEST_P(RecoverySplit, WritesThePar2SetAndSaysSo) {
     EXPECT_NE(ReadFile(settingsFile).find("Recovery=" + std::to_string(c.chosen)), std::string::npos);
 }
 
+INSTANTIATE_TEST_SUITE_P(Presenter, RecoverySplit, testing::Values(RecoverySplitCase{"none", 0, 0, 0}),
+                         tolvar::test::NameByWhat{});
 INSTANTIATE_TEST_SUITE_P(Recovery, RecoverySplit,
-                         testing::Values(RecoverySplitCase{"none", 0, 0, 0}, RecoverySplitCase{"two", 2, 2, 2},
+                         testing::Values(RecoverySplitCase{"two", 2, 2, 2},
                                          RecoverySplitCase{"more than the chunks", 9, 4, 4}),
                          tolvar::test::NameByWhat{});
 
