@@ -6,6 +6,7 @@
 #include "RecordingView.h"
 #include "WindowTexts.h"
 #include "formats/Settings.h"
+#include "text/AppInfo.h"
 #include "text/Messages.h"
 #include "text/Version.h"
 
@@ -410,7 +411,8 @@ TEST_P(RecoverySplit, WritesThePar2SetAndSaysSo) {
     EXPECT_EQ(view.boxTexts(), Strings{report});
     std::size_t par2 = 0;
     for (const std::string& name : tolvar::test::ListFolder(out))
-        par2 += name.ends_with(".par2") ? 1 : 0;
+        if (name.ends_with(".par2"))
+            ++par2;
     EXPECT_EQ(par2, c.rebuilt > 0 ? 1 + c.volumes : 0);
     EXPECT_NE(ReadFile(settingsFile).find("Recovery=" + std::to_string(c.chosen)), std::string::npos);
 }
@@ -519,7 +521,7 @@ TEST_F(Presenter, AboutShowsTheAboutText) {
     EXPECT_EQ(box.caption, "About");
     EXPECT_EQ(box.icon, MessageIcon::Information);
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
-    EXPECT_EQ(box.text.rfind("Tolvar Split 1.4\r\rSplit and join large file", 0), 0u);
+    EXPECT_EQ(box.text.rfind(std::string(AppCaption) + "\r\rSplit and join large file", 0), 0u);
     EXPECT_NE(box.text.find("2001-2003"), std::string::npos);
 }
 
