@@ -132,6 +132,7 @@ Settings MainPresenter::currentSettings() const {
     settings.createBatch = view_.option(Option::CreateBatch);
     settings.paddedZero = view_.option(Option::PaddedZero);
     settings.createChecksum = view_.option(Option::CreateChecksum);
+    settings.recovery = view_.recoveryChunks();
     settings.fileToJoin = view_.path(PathField::FileToJoin);
     settings.destFolderJoin = view_.path(PathField::DestFolderJoin);
     settings.deleteChunks = view_.option(Option::DeleteChunks);
@@ -149,6 +150,7 @@ void MainPresenter::applySettings(const Settings& settings) {
     view_.setOption(Option::CreateBatch, settings.createBatch);
     view_.setOption(Option::PaddedZero, settings.paddedZero);
     view_.setOption(Option::CreateChecksum, settings.createChecksum);
+    view_.setRecoveryChunks(settings.recovery);
     view_.setPath(PathField::FileToJoin, settings.fileToJoin);
     view_.setPath(PathField::DestFolderJoin, settings.destFolderJoin);
     view_.setOption(Option::DeleteChunks, settings.deleteChunks);
@@ -266,6 +268,7 @@ void MainPresenter::runSplit() {
     request.padded = view_.option(Option::PaddedZero);
     request.createBatch = view_.option(Option::CreateBatch);
     request.createChecksum = view_.option(Option::CreateChecksum);
+    request.recovery = view_.recoveryChunks();
     const auto frame = view_.beginRun(messages::SplittingCaption(PathRules::native().fileName(request.source)));
     const RunningScope running(runProgress_, frame->progress());
     SplitFile(request, frame->progress());

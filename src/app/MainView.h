@@ -142,6 +142,11 @@ public:
     // The edit and its spinner respond only while enabled.
     virtual void setSizeEditEnabled(bool enabled) = 0;
 
+    // How many lost chunks the split's recovery files survive (0: none are
+    // written); set, it is brought into 0..MaxRecoveryChunks.
+    virtual int recoveryChunks() const = 0;
+    virtual void setRecoveryChunks(int chunks) = 0;
+
     // Analyze and Run.
     virtual void setCommandEnabled(Command command, bool enabled) = 0;
 

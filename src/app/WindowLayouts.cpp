@@ -33,6 +33,8 @@ const DesignItem MainItems[] = {
     {"cbCreateBatch", {12, 204, 265, 17}},
     {"cbPaddedZero", {12, 224, 281, 17}},
     {"cbCreateChecksum", {12, 244, 281, 17}},
+    {"lblRecovery", {12, 269, 172, 13}},
+    {"seRecovery", {188, 265, 57, 21}},
     // The Join tab.
     {"Label4", {12, 12, 0, 13}, Fit::Text},
     {"edFileToJoin", {12, 28, 262, 21}},

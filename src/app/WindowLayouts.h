@@ -45,10 +45,13 @@ inline constexpr int TabIconSize = 16;
 // The pages' controls reach to PageContentRight and PageContentBottom, with
 // PageMargin below them and PageLeftMargin mirrored on the right; the tab
 // control's own frame adds PageFrame around a page. Below that the Split tab
-// has one more OptionRow, for the checksum box.
+// has SplitRowsHeight more: the checksum box's row and the recovery row.
 inline constexpr int PageContentRight = 295;
 inline constexpr int PageContentBottom = 241;
-inline constexpr int OptionRow = 20;
+inline constexpr int SplitRowsHeight = 45;
+// A spin box's box holds its edit and, at the right, its arrows this wide,
+// where a view makes the arrows a control of their own.
+inline constexpr int SpinArrowsWidth = 15;
 inline constexpr int PageLeftMargin = 12;
 inline constexpr int PageMargin = 8;
 inline constexpr int PageFrame = 4;

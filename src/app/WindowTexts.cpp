@@ -29,6 +29,8 @@ const ControlText MainControls[] = {
     {"cbCreateBatch", "Create &batch file for joining from command prompt", ""},
     {"cbPaddedZero", "Use padded &zero in file extension (ex: bigfile.zip.001)", ""},
     {"cbCreateChecksum", "Create &checksum file (SHA-256)", ""},
+    {"lblRecovery", "Lost chunks to sur&vive (0 = none):", ""},
+    {"seRecovery", "", "PAR2 recovery files that rebuild up to this many lost or damaged chunks; 0 writes none"},
     // The Join tab.
     {"Label4", "&1st file to join:", ""},
     {"BtnFileToJoin", "...", "Browse for the first chunk to join"},

@@ -117,7 +117,7 @@ void ReportRebuilt(const std::string& recoveryFile, const std::vector<std::strin
         return;
     const PathRules& rules = PathRules::native();
     std::string text =
-        "Rebuilt " + std::to_string(rebuilt.size()) + " chunks from " + rules.fileName(recoveryFile) + ":";
+        messages::RebuiltChunks(static_cast<std::int64_t>(rebuilt.size()), rules.fileName(recoveryFile)) + ":";
     for (const auto& chunk : rebuilt)
         text += " " + rules.fileName(chunk);
     text += ".";

@@ -1,6 +1,7 @@
 #include "DesignLayout.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,7 +33,7 @@ QSize Needed(QWidget* widget) {
         const QFontMetrics fm(button->font());
         return {fm.horizontalAdvance(WithoutMnemonic(button->text())) + ButtonPaddingX, fm.height() + ButtonPaddingY};
     }
-    if (qobject_cast<QLineEdit*>(widget))
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget))
         return {0, widget->sizeHint().height()}; // any width shows some of the text
     if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) || qobject_cast<QLabel*>(widget))
         return widget->sizeHint();

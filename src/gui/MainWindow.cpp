@@ -107,18 +107,18 @@ void MainWindow::arrangeControls() {
     design.apply();
 
     // The tab control's own parts (tab row, frame) do not stretch with the
-    // font; grow it where the pages would not hold their controls. The
-    // checksum box's row then adds the same height to the tab control and
-    // the window, and moves the buttons below the tabs down by as much;
-    // nothing else moves.
+    // font; grow it where the pages would not hold their controls. The Split
+    // tab's added rows (the checksum box, the recovery spin box) then add
+    // their height to the tab control and the window, and move the buttons
+    // below the tabs down by as much; nothing else moves.
     using namespace layout;
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_) + PageFrame;
     const int needWidth = design.x(PageContentRight + PageLeftMargin) + 2 * frame;
     const int needHeight = design.y(PageContentBottom + PageMargin) + tabs_->tabBar()->sizeHint().height() + 2 * frame;
-    const int optionRow = design.y(PageContentBottom + OptionRow) - design.y(PageContentBottom);
+    const int addedRows = design.y(PageContentBottom + SplitRowsHeight) - design.y(PageContentBottom);
     QRect tabs = tabs_->geometry();
     const int growX = std::max(0, needWidth - tabs.width());
-    const int growY = std::max(0, needHeight - tabs.height()) + optionRow;
+    const int growY = std::max(0, needHeight - tabs.height()) + addedRows;
     tabs.setSize(tabs.size() + QSize(growX, growY));
     tabs_->setGeometry(tabs);
     for (QPushButton* button : {analyzeButton_, runButton_, aboutButton_, exitButton_})
@@ -279,6 +279,14 @@ int MainWindow::chunkCode() const {
 
 void MainWindow::setChunkCode(int code) {
     chunkSize().setChunkCode(code);
+}
+
+int MainWindow::recoveryChunks() const {
+    return splitPage_->recoveryChunks();
+}
+
+void MainWindow::setRecoveryChunks(int chunks) {
+    splitPage_->setRecoveryChunks(chunks);
 }
 
 int MainWindow::sizeKB() const {

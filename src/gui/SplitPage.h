@@ -5,14 +5,16 @@
 #include <string>
 
 class QCheckBox;
+class QLabel;
+class QSpinBox;
 
 namespace tolvar::gui {
 
 class ChunkSizeBox;
 
 // The Split tab: the file to split, the folder for its chunks, the chunk
-// size, and whether to write a batch script and a checksum file and pad
-// chunk numbers.
+// size, whether to write a batch script and a checksum file and pad chunk
+// numbers, and how many lost chunks the recovery files survive.
 class SplitPage : public FilePage {
     Q_OBJECT
 public:
@@ -23,6 +25,9 @@ public:
     QCheckBox& createBatch() { return *createBatch_; }
     QCheckBox& paddedZero() { return *paddedZero_; }
     QCheckBox& createChecksum() { return *createChecksum_; }
+    int recoveryChunks() const;
+    // Brought into the spin box's range, 0..MaxRecoveryChunks.
+    void setRecoveryChunks(int chunks);
 
     QList<QWidget*> focusOrder() const override;
 
@@ -31,6 +36,8 @@ private:
     QCheckBox* createBatch_;
     QCheckBox* paddedZero_;
     QCheckBox* createChecksum_;
+    QLabel* recoveryLabel_;
+    QSpinBox* recovery_;
 };
 
 } // namespace tolvar::gui

@@ -29,6 +29,9 @@ const MainControl Controls[] = {
     {"cbCreateBatch", 1120, Kind::FirstCheck, Place::SplitPage},
     {"cbPaddedZero", 1121, Kind::Check, Place::SplitPage},
     {"cbCreateChecksum", 1122, Kind::Check, Place::SplitPage},
+    {"lblRecovery", 1123, Kind::Label, Place::SplitPage},
+    {"seRecovery", 1124, Kind::SpinEdit, Place::SplitPage},
+    {"udRecovery", 1125, Kind::SpinArrows, Place::SplitPage},
     // The Join tab.
     {"Bevel2", 1200, Kind::Frame, Place::JoinPage},
     {"Label4", 1201, Kind::Label, Place::JoinPage},

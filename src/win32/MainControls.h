@@ -22,6 +22,8 @@ enum class Kind {
     FirstRadio,
     Radio,
     UpDown,
+    SpinEdit, // the recovery count's edit; its SpinArrows sit at the right of its design box
+    SpinArrows,
     FirstCheck,
     Check,
     Command

@@ -89,6 +89,8 @@ ClassAndStyle Look(Kind kind) {
     case Kind::FirstRadio: return {L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0};
     case Kind::Radio: return {L"BUTTON", BS_AUTORADIOBUTTON, 0};
     case Kind::UpDown: return {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS, 0};
+    case Kind::SpinEdit: return {L"EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | ES_NUMBER, WS_EX_CLIENTEDGE};
+    case Kind::SpinArrows: return {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0};
     case Kind::FirstCheck: return {L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 0};
     case Kind::Check: return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
     case Kind::Command: break;
@@ -111,7 +113,8 @@ bool TakesFocus(const MainControl& control, HWND window) {
     case Kind::Frame:
     case Kind::Label:
     case Kind::Group:
-    case Kind::UpDown: return false;
+    case Kind::UpDown:
+    case Kind::SpinArrows: return false;
     case Kind::FirstRadio:
     case Kind::Radio: // only the checked button of a group
         if (SendMessageW(window, BM_GETCHECK, 0, 0) != BST_CHECKED)
@@ -204,7 +207,7 @@ void MainWindow::makeControls() {
                             WS_CHILD | look.style | (OnPage(control, app::Tab::Split) ? WS_VISIBLE : 0), 0, 0, 0, 0,
                             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
         const std::string description = texts::MainControl(control.name).description;
-        if (!description.empty() && control.kind == Kind::Browse) {
+        if (!description.empty() && (control.kind == Kind::Browse || control.kind == Kind::SpinEdit)) {
             std::wstring tip = Wide(description);
             TTTOOLINFOW tool{};
             tool.cbSize = sizeof tool;
@@ -230,6 +233,10 @@ void MainWindow::makeControls() {
     HWND spinner = control("UpDown1");
     SendMessageW(spinner, UDM_SETBUDDY, reinterpret_cast<WPARAM>(control("edSize")), 0);
     SendMessageW(spinner, UDM_SETRANGE32, MinChunkKB, MaxChunkKB);
+    HWND recoveryArrows = control("udRecovery");
+    SendMessageW(recoveryArrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(control("seRecovery")), 0);
+    SendMessageW(recoveryArrows, UDM_SETRANGE32, 0, MaxRecoveryChunks);
+    setRecoveryChunks(0);
     setSizeKB(layout::DesignSizeKB);
     CheckDlgButton(window_, MainControlId("cb1440"), BST_CHECKED);
     checkedCode_ = Chunk1440;
@@ -239,8 +246,9 @@ void MainWindow::makeControls() {
 
 // The design's pixels for the monitor's DPI. The tab control's own parts
 // (the tab row, its frame) do not scale with the design: it grows where its
-// pages would not hold their controls, and the checksum box's row adds its
-// height to it and to the window, moving the buttons below it down.
+// pages would not hold their controls, and the Split tab's added rows (the
+// checksum box, the recovery spin box) add their height to it and to the
+// window, moving the buttons below it down.
 void MainWindow::arrange(const DpiScale& scale) {
     scale_ = scale;
     font_ = std::make_unique<WindowFont>(L"Tahoma", scale);
@@ -249,15 +257,15 @@ void MainWindow::arrange(const DpiScale& scale) {
     HWND tabs = control("PageControl1");
     tabIcons_ = std::make_unique<TabIcons>(scale(layout::TabIconSize));
     TabCtrl_SetImageList(tabs, tabIcons_->list());
-    const int optionRow = scale(layout::OptionRow);
+    const int addedRows = scale(layout::SplitRowsHeight);
     RECT tabBox = scale.rect(layout::MainWindowBox("PageControl1"));
-    tabBox.bottom += optionRow;
+    tabBox.bottom += addedRows;
     MoveWindow(tabs, tabBox.left, tabBox.top, tabBox.right - tabBox.left, tabBox.bottom - tabBox.top, FALSE);
     RECT page = tabBox;
     TabCtrl_AdjustRect(tabs, FALSE, &page);
     const int growX = std::max(0L, page.left + scale(layout::PageContentRight + layout::PageLeftMargin) - page.right);
     const int growY = std::max(
-        0L, page.top + scale(layout::PageContentBottom + layout::OptionRow + layout::PageMargin) - page.bottom);
+        0L, page.top + scale(layout::PageContentBottom + layout::SplitRowsHeight + layout::PageMargin) - page.bottom);
     tabBox.right += growX;
     tabBox.bottom += growY;
     page.right += growX;
@@ -270,7 +278,7 @@ void MainWindow::arrange(const DpiScale& scale) {
     for (const MainControl& control : MainControls()) {
         HWND made = GetDlgItem(window_, control.id);
         RECT box{};
-        if (control.kind == Kind::Tabs)
+        if (control.kind == Kind::Tabs || control.kind == Kind::SpinArrows)
             continue;
         if (control.kind == Kind::Frame) {
             box = page;
@@ -279,7 +287,7 @@ void MainWindow::arrange(const DpiScale& scale) {
             switch (control.place) {
             case Place::Window:
                 box = scale.rect(design);
-                OffsetRect(&box, std::string_view(control.name) == "BtnExit" ? growX : 0, optionRow + growY);
+                OffsetRect(&box, std::string_view(control.name) == "BtnExit" ? growX : 0, addedRows + growY);
                 break;
             case Place::ChunkGroup: box = scale.rect(design, groupOrigin); break;
             case Place::SplitPage:
@@ -289,10 +297,16 @@ void MainWindow::arrange(const DpiScale& scale) {
                 box.right =
                     box.left + CaptionWidth(window_, font_->handle(), Wide(texts::MainControl(control.name).caption));
         }
+        if (control.kind == Kind::SpinEdit) { // the recovery count's arrows take the right of its box
+            const int arrows = scale(layout::SpinArrowsWidth);
+            MoveWindow(FindMainControl(window_, "udRecovery"), box.right - arrows, box.top, arrows,
+                       box.bottom - box.top, FALSE);
+            box.right -= arrows;
+        }
         MoveWindow(made, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
     }
     SetClientSize(window_,
-                  {scale(layout::MainClient.width) + growX, scale(layout::MainClient.height) + optionRow + growY},
+                  {scale(layout::MainClient.width) + growX, scale(layout::MainClient.height) + addedRows + growY},
                   scale.dpi());
     InvalidateRect(window_, nullptr, TRUE);
 }
@@ -423,6 +437,10 @@ void MainWindow::command(int id, int notification) {
     case Kind::Edit:
         if (notification == EN_CHANGE)
             presenter_.updateCommandStates();
+        return;
+    case Kind::SpinEdit: // a count typed out of range is brought in as the focus leaves
+        if (notification == EN_KILLFOCUS)
+            setRecoveryChunks(recoveryChunks());
         return;
     case Kind::NumberEdit:
         if (notification == EN_KILLFOCUS) {
@@ -641,6 +659,22 @@ bool MainWindow::sizeEditHasFocus() const {
 void MainWindow::setSizeEditEnabled(bool enabled) {
     EnableWindow(control("edSize"), enabled);
     EnableWindow(control("UpDown1"), enabled);
+}
+
+// Typed digits count, brought into the range; any other text (only pasted
+// text can be) leaves the arrows' value.
+int MainWindow::recoveryChunks() const {
+    const std::string typed = WindowText(control("seRecovery"));
+    if (!typed.empty() && std::all_of(typed.begin(), typed.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return typed.size() > 9 ? MaxRecoveryChunks : std::min(std::stoi(typed), MaxRecoveryChunks);
+    BOOL failed = FALSE;
+    return static_cast<int>(SendMessageW(control("udRecovery"), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
+}
+
+void MainWindow::setRecoveryChunks(int chunks) {
+    const int count = std::clamp(chunks, 0, MaxRecoveryChunks);
+    SendMessageW(control("udRecovery"), UDM_SETPOS32, 0, count);
+    SetWindowText(control("seRecovery"), std::to_string(count));
 }
 
 void MainWindow::setCommandEnabled(app::Command command, bool enabled) {

@@ -65,6 +65,8 @@ public:
     void focusSizeEdit() override;
     bool sizeEditHasFocus() const override;
     void setSizeEditEnabled(bool enabled) override;
+    int recoveryChunks() const override;
+    void setRecoveryChunks(int chunks) override;
     void setCommandEnabled(app::Command command, bool enabled) override;
     app::WindowPosition position() const override;
     void placeAt(app::WindowPosition position) override;

@@ -60,6 +60,10 @@ void RecordingView::typeSize(const std::string& text) {
     sizeText_ = text;
 }
 
+void RecordingView::setRecoveryChunks(int chunks) {
+    recoveryChunks_ = std::clamp(chunks, 0, MaxRecoveryChunks);
+}
+
 std::vector<std::string> RecordingView::boxTexts() const {
     std::vector<std::string> texts;
     for (const Box& box : boxes)

@@ -96,6 +96,8 @@ public:
     void focusSizeEdit() override { focusInSizeEdit = sizeEditEnabled; }
     bool sizeEditHasFocus() const override { return focusInSizeEdit; }
     void setSizeEditEnabled(bool enabled) override { sizeEditEnabled = enabled; }
+    int recoveryChunks() const override { return recoveryChunks_; }
+    void setRecoveryChunks(int chunks) override;
     void setCommandEnabled(Command command, bool enabled) override { commands[command] = enabled; }
     WindowPosition position() const override { return where; }
     void placeAt(WindowPosition position) override { where = position; }
@@ -121,6 +123,7 @@ private:
     int chunkCode_ = 0;
     int sizeKB_ = 1440;
     std::string sizeText_ = "1,440";
+    int recoveryChunks_ = 0;
     ProgressSeen* progress_ = nullptr; // of the open run
 };
 

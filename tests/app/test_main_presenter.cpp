@@ -7,6 +7,8 @@
 #include "WindowTexts.h"
 #include "formats/Settings.h"
 #include "text/AppInfo.h"
+#include "text/Messages.h"
+#include "text/Version.h"
 
 #include "CaseNames.h"
 #include "TestFiles.h"
@@ -379,6 +381,49 @@ TEST_F(Presenter, EngineErrorIsShownAfterTheRunWindowCloses) {
     EXPECT_TRUE(view.mainEnabled);
 }
 
+// The spin box's count reaches the split: the PAR2 set is written beside the
+// chunks (never more recovery than chunks) and the report says so. The cases
+// that write recovery files go with the core's recovery cases, which the
+// Windows stage leaves out while recovery files there are an open fault.
+struct RecoverySplitCase {
+    const char* what;
+    int chosen;
+    int rebuilt; // 0: no recovery files, no line
+    std::size_t volumes;
+};
+
+class RecoverySplit : public Presenter, public testing::WithParamInterface<RecoverySplitCase> {};
+
+TEST_P(RecoverySplit, WritesThePar2SetAndSaysSo) {
+    const RecoverySplitCase& c = GetParam();
+    const std::string file = dir.file("big.bin");
+    WriteFile(file, tolvar::test::Pattern(100 * 1024));
+    const std::string out = dir.file("out");
+    std::filesystem::create_directories(out);
+    splitTab(file, out);
+    view.clickChunk(ChunkCustom);
+    view.setSizeKB(32);
+    view.setRecoveryChunks(c.chosen);
+    click(Command::Run);
+    std::string report = messages::SplitCompleted(4);
+    if (c.rebuilt > 0)
+        report += messages::RecoveryFilesLine("big.bin.par2", c.rebuilt);
+    EXPECT_EQ(view.boxTexts(), Strings{report});
+    std::size_t par2 = 0;
+    for (const std::string& name : tolvar::test::ListFolder(out))
+        if (name.ends_with(".par2"))
+            ++par2;
+    EXPECT_EQ(par2, c.rebuilt > 0 ? 1 + c.volumes : 0);
+    EXPECT_NE(ReadFile(settingsFile).find("Recovery=" + std::to_string(c.chosen)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, RecoverySplit, testing::Values(RecoverySplitCase{"none", 0, 0, 0}),
+                         tolvar::test::NameByWhat{});
+INSTANTIATE_TEST_SUITE_P(Recovery, RecoverySplit,
+                         testing::Values(RecoverySplitCase{"two", 2, 2, 2},
+                                         RecoverySplitCase{"more than the chunks", 9, 4, 4}),
+                         tolvar::test::NameByWhat{});
+
 // ---- Analyze ----
 
 struct SplitSheetCase {
@@ -596,6 +641,7 @@ TEST_F(Presenter, SavedSettingsAreTheFileAndComeBack) {
     view.check(Option::CreateBatch, true);
     view.check(Option::PaddedZero, false);
     view.check(Option::CreateChecksum, true);
+    view.setRecoveryChunks(3);
     joinTab("/dl/big.zip.001", "/joined", true);
     presenter->windowClosing();
     const std::string saved = ReadFile(settingsFile);
@@ -611,7 +657,8 @@ TEST_F(Presenter, SavedSettingsAreTheFileAndComeBack) {
                           "FileToJoin=/dl/big.zip.001",
                           "DestFolderJoin=/joined",
                           "Delete=1",
-                          "CreateChecksum=1"};
+                          "CreateChecksum=1",
+                          "Recovery=3"};
     std::size_t at = 0;
     for (const char* key : keys) {
         const auto found = saved.find(key, at);
@@ -630,8 +677,41 @@ TEST_F(Presenter, SavedSettingsAreTheFileAndComeBack) {
     EXPECT_TRUE(fresh.focusInSizeEdit);
     EXPECT_TRUE(fresh.option(Option::DeleteChunks));
     EXPECT_FALSE(fresh.option(Option::PaddedZero));
+    EXPECT_EQ(fresh.recoveryChunks(), 3);
     EXPECT_EQ(fresh.activeTab(), Tab::Split);
 }
+
+// The recovery spin box as the settings file gives it: a value that is not a
+// whole number, or none, keeps the box's state; one out of range is brought in.
+struct RecoverySettingCase {
+    const char* what;
+    const char* line;
+    int shown;
+};
+
+class RecoverySetting : public Presenter, public testing::WithParamInterface<RecoverySettingCase> {};
+
+TEST_P(RecoverySetting, IsLoadedIntoTheSpinBox) {
+    const RecoverySettingCase& c = GetParam();
+    WriteFile(settingsFile, "[" + LastSection(AppCaption) + "]\r\n" + c.line + "\r\n");
+    RecordingView fresh;
+    fresh.setRecoveryChunks(2); // the box's state before the file is read
+    MainPresenter again(fresh, SettingsLocation{settingsFile, {}}, ",");
+    fresh.attach(again);
+    again.windowShown();
+    EXPECT_EQ(fresh.recoveryChunks(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, RecoverySetting,
+                         testing::Values(RecoverySettingCase{"stored", "Recovery=5", 5},
+                                         RecoverySettingCase{"none", "Recovery=0", 0},
+                                         RecoverySettingCase{"missing", "Other=5", 2},
+                                         RecoverySettingCase{"empty", "Recovery=", 2},
+                                         RecoverySettingCase{"text", "Recovery=abc", 2},
+                                         RecoverySettingCase{"too large for int", "Recovery=99999999999", 2},
+                                         RecoverySettingCase{"negative", "Recovery=-5", 0},
+                                         RecoverySettingCase{"above the most", "Recovery=99999", MaxRecoveryChunks}),
+                         tolvar::test::NameByWhat{});
 
 TEST_F(Presenter, PresetSavedWithoutItsSize) {
     view.clickChunk(Chunk720);

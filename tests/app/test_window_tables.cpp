@@ -45,9 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every control of the main window that shows a text has its place.
 TEST(WindowTexts, EveryCaptionedControlHasABox) {
-    for (const char* name : {"BtnAnalyze", "BtnRun", "BtnAbout", "BtnExit", "Label1", "Label2", "Label3", "Label4",
-                             "Label5", "cb1440", "cb720", "cb1200", "cb360", "cbCustom", "cbCreateBatch",
-                             "cbPaddedZero", "cbCreateChecksum", "cbDelete", "gbChunkSize"}) {
+    for (const char* name :
+         {"BtnAnalyze",    "BtnRun",       "BtnAbout",         "BtnExit",     "Label1",   "Label2",     "Label3",
+          "Label4",        "Label5",       "cb1440",           "cb720",       "cb1200",   "cb360",      "cbCustom",
+          "cbCreateBatch", "cbPaddedZero", "cbCreateChecksum", "lblRecovery", "cbDelete", "gbChunkSize"}) {
         EXPECT_STRNE(texts::MainControl(name).caption, "") << name;
         const layout::DesignRect box = layout::MainWindowBox(name);
         EXPECT_GT(box.height, 0) << name;
@@ -60,8 +61,9 @@ TEST(WindowTexts, EveryCaptionedControlHasABox) {
 // on both).
 TEST(WindowTexts, AcceleratorsOfATabDiffer) {
     const char* common[] = {"BtnAnalyze", "BtnRun", "BtnAbout", "BtnExit"};
-    const std::set<std::string> split{"Label1", "Label2",   "cb1440",        "cb720",        "cb1200",
-                                      "cb360",  "cbCustom", "cbCreateBatch", "cbPaddedZero", "cbCreateChecksum"};
+    const std::set<std::string> split{"Label1",     "Label2",   "cb1440",        "cb720",        "cb1200",
+                                      "cb360",      "cbCustom", "cbCreateBatch", "cbPaddedZero", "cbCreateChecksum",
+                                      "lblRecovery"};
     const std::set<std::string> join{"Label4", "Label5", "cbDelete"};
     for (const auto* tab : {&split, &join}) {
         std::set<char> taken;

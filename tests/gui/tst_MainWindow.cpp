@@ -11,6 +11,8 @@
 #include "ScreenDialogs.h"
 #include "ScreenSnap.h"
 #include "TabIcons.h"
+#include "WindowTexts.h"
+#include "formats/Settings.h"
 #include "text/AppInfo.h"
 
 #include <QAbstractButton>
@@ -27,6 +29,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -150,6 +153,7 @@ private slots:
             {"cbCreateBatch", "Create &batch file for joining from command prompt"},
             {"cbPaddedZero", "Use padded &zero in file extension (ex: bigfile.zip.001)"},
             {"cbCreateChecksum", "Create &checksum file (SHA-256)"},
+            {"lblRecovery", "Lost chunks to sur&vive (0 = none):"},
             {"Label4", "&1st file to join:"},
             {"BtnFileToJoin", "..."},
             {"Label5", "Destination &directory for joined file:"},
@@ -213,6 +217,7 @@ private slots:
                                  "cbCreateBatch",
                                  "cbPaddedZero",
                                  "cbCreateChecksum",
+                                 "seRecovery",
                                  "edFileToJoin",
                                  "BtnFileToJoin",
                                  "edDestFolderJoin",
@@ -253,7 +258,7 @@ private slots:
             QVERIFY2(!taken.contains(letter), qPrintable(owner->objectName() + " clashes with " + taken[letter]));
             taken[letter] = owner->objectName();
         }
-        QCOMPARE(taken.size(), tab == 0 ? 14 : 7);
+        QCOMPARE(taken.size(), tab == 0 ? 15 : 7);
     }
 
     void checksumBoxTakesItsAccelerator() {
@@ -277,6 +282,29 @@ private slots:
         const QRect tabsRect = tabs().geometry();
         for (const char* name : {"BtnAnalyze", "BtnRun", "BtnAbout", "BtnExit"})
             QVERIFY2(button(name).y() > tabsRect.bottom(), name);
+    }
+
+    // The recovery row: its label at the options' left edge, centred on the
+    // spin box beside it; the spin box counts 0 (none, the design's) up to
+    // the most a PAR2 set rebuilds, and Alt+V leads into it.
+    void recoveryRowBelowTheOptions() {
+        const auto& label = Child<QLabel>(window(), QStringLiteral("lblRecovery"));
+        auto& recovery = Child<QSpinBox>(window(), QStringLiteral("seRecovery"));
+        QCOMPARE(label.buddy(), &recovery);
+        QCOMPARE(recovery.minimum(), 0);
+        QCOMPARE(recovery.maximum(), MaxRecoveryChunks);
+        QCOMPARE(recovery.value(), 0);
+        const QRect checksum = button("cbCreateChecksum").geometry();
+        QCOMPARE(label.x(), checksum.left());
+        QVERIFY(label.geometry().top() > checksum.bottom());
+        QVERIFY2(qAbs(label.geometry().center().y() - recovery.geometry().center().y()) <= 1,
+                 qPrintable(QStringLiteral("label %1, spin box %2")
+                                .arg(label.geometry().center().y())
+                                .arg(recovery.geometry().center().y())));
+        QVERIFY(recovery.x() > label.geometry().right());
+        activate();
+        QTest::keyClick(&window(), Qt::Key_V, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), &recovery);
     }
 
     // Nothing clipped, nothing overlapping, with the fonts of this machine,
@@ -317,7 +345,7 @@ private slots:
                     QVERIFY2(pushButton->width() >=
                                  pushButton->fontMetrics().horizontalAdvance(Plain(pushButton->text())) + 4,
                              qPrintable(name + " is clipped"));
-                if (qobject_cast<QLineEdit*>(child))
+                if (qobject_cast<QLineEdit*>(child) || qobject_cast<QAbstractSpinBox*>(child))
                     QVERIFY2(child->height() >= child->sizeHint().height(), qPrintable(name + " is too low"));
                 for (QWidget* other : children)
                     if (other != child && child->isVisibleTo(container) && other->isVisibleTo(container))
@@ -724,9 +752,12 @@ private slots:
     void everyInputHasAnAccessibleName() {
         QList<QWidget*> inputs;
         for (auto* edit : window().findChildren<QLineEdit*>())
-            inputs << edit;
+            if (!qobject_cast<QAbstractSpinBox*>(edit->parent())) // a spin box speaks for its edit
+                inputs << edit;
         for (auto* control : window().findChildren<QAbstractButton*>())
             inputs << control;
+        for (auto* spinBox : window().findChildren<QAbstractSpinBox*>())
+            inputs << spinBox;
         inputs << &spinner();
         QVERIFY(inputs.size() >= 21);
         for (QWidget* input : inputs)
@@ -734,6 +765,8 @@ private slots:
         QCOMPARE(SpokenName(&edit("edFileToSplit")), QStringLiteral("File to split"));
         QCOMPARE(SpokenName(&edit("edDestFolderJoin")), QStringLiteral("Destination directory for joined file"));
         QCOMPARE(SpokenName(&edit("edSize")), QStringLiteral("Custom chunk size in KB"));
+        QCOMPARE(SpokenName(&Child(window(), QStringLiteral("seRecovery"))),
+                 QString::fromUtf8(app::texts::MainControl("seRecovery").description));
     }
 
     void aboutShowsTheAboutText() {

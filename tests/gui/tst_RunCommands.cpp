@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,6 +201,31 @@ private slots:
             expected += Sha256(source_) + "  big.bin\n";
             QCOMPARE(ReadFile(out + QStringLiteral("/big.bin.sha256")), expected);
         }
+    }
+
+    // The recovery spin box's count reaches the split: the PAR2 set is
+    // written beside the chunks and the report says so; a join from the
+    // window rebuilds a lost chunk and says so too.
+    void recoverySplitAndRebuildingJoin() {
+        const QString chunks = path(QStringLiteral("chunks"));
+        const QString out = path(QStringLiteral("joined"));
+        QDir().mkpath(chunks);
+        QDir().mkpath(out);
+        setUpSplit(chunks);
+        Child<QSpinBox>(window(), QStringLiteral("seRecovery")).setValue(2);
+        run();
+        QCOMPARE(dialogs().texts(),
+                 QStringList{Completed + QStringLiteral("\rRecovery files big.bin.par2 rebuild up to 2 lost chunks.")});
+        QCOMPARE(FileNames(chunks), (QStringList{"big.bin.001", "big.bin.002", "big.bin.003", "big.bin.004",
+                                                 "big.bin.par2", "big.bin.vol0+1.par2", "big.bin.vol1+1.par2"}));
+        QVERIFY(QFile::remove(chunks + QStringLiteral("/big.bin.003")));
+        setUpJoin(chunks + QStringLiteral("/big.bin.001"), out);
+        run();
+        QCOMPARE(dialogs().texts().size(), 2);
+        QCOMPARE(dialogs().texts().back(),
+                 QStringLiteral("Joining files is IsCompletedd.\rFile \"big.bin\" is rejoined "
+                                "from 4 files in size 98 KB.\rRebuilt 1 chunks from big.bin.par2"));
+        QCOMPARE(ReadFile(out + QStringLiteral("/big.bin")), source_);
     }
 
     // A series with its checksum file, split by the window, joined back:

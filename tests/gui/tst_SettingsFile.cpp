@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +143,35 @@ private slots:
         QTEST(Button(*shown, "cbPaddedZero").isChecked(), "padded");
         QTEST(Button(*shown, "cbCreateChecksum").isChecked(), "checksum");
         QCOMPARE(Edit(*shown, "edSize").isEnabled(), Button(*shown, "cbCustom").isChecked());
+    }
+
+    // The recovery spin box's count, however the file spells it: what is not
+    // a whole number keeps the design's 0, a count out of range is brought
+    // in; the count set is saved after the older keys.
+    void recoveryIsKeptInTheSettingsFile_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("3") << "Recovery=3" << 3;
+        QTest::newRow("missing") << "" << 0;
+        QTest::newRow("negative") << "Recovery=-5" << 0;
+        QTest::newRow("text") << "Recovery=abc" << 0;
+        QTest::newRow("too many") << "Recovery=99999" << MaxRecoveryChunks;
+    }
+    void recoveryIsKeptInTheSettingsFile() {
+        QFETCH(QString, line);
+        QFETCH(int, shown);
+        WriteFile(settingsFile(), QStringLiteral("[Tolvar Split Last]\n%1\n").arg(line).toUtf8());
+        {
+            auto window = showWindow();
+            auto& recovery = Child<QSpinBox>(*window, QStringLiteral("seRecovery"));
+            QCOMPARE(recovery.value(), shown);
+            recovery.setValue(7);
+            QVERIFY(window->close());
+        }
+        QCOMPARE(stored().readString(LastKeys, "Recovery", ""), std::string("7"));
+        QVERIFY(stored().text().find("CreateChecksum=0\nRecovery=7\n") != std::string::npos);
+        auto window = showWindow();
+        QCOMPARE(Child<QSpinBox>(*window, QStringLiteral("seRecovery")).value(), 7);
     }
 
     void storedCustomSizeTakesTheFocus() {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -255,6 +256,55 @@ TEST_F(MainWindowTest, ATypedSizeIsCheckedWhenTheFocusLeavesIt) {
     EXPECT_EQ(dialogs.messages[0].caption, "Error");
     EXPECT_EQ(text("edSize"), "28800");
     EXPECT_EQ(GetFocus(), control("edSize"));
+}
+
+// The recovery count: its arrows at the right of its edit, Up steps it, a
+// count typed out of range is brought in as the focus leaves, and the count
+// is saved and read back.
+TEST_F(MainWindowTest, TheRecoveryCountStepsKeepsInRangeAndIsSaved) {
+    EXPECT_EQ(text("lblRecovery"), app::texts::MainControl("lblRecovery").caption);
+    EXPECT_EQ(text("seRecovery"), "0");
+    RECT edit{};
+    RECT arrows{};
+    GetWindowRect(control("seRecovery"), &edit);
+    GetWindowRect(control("udRecovery"), &arrows);
+    EXPECT_EQ(arrows.left, edit.right);
+    EXPECT_EQ(arrows.top, edit.top);
+    EXPECT_EQ(arrows.bottom, edit.bottom);
+
+    focus("seRecovery");
+    type("seRecovery", "4");
+    press(VK_UP);
+    EXPECT_EQ(text("seRecovery"), "5");
+    type("seRecovery", "40000");
+    focus("cbCreateBatch");
+    EXPECT_EQ(text("seRecovery"), std::to_string(MaxRecoveryChunks));
+    type("seRecovery", "5");
+    closeWindow();
+    EXPECT_EQ(ReadSettingsFile(settingsFile()).readString(LastSection(AppCaption), "Recovery", ""), "5");
+    open();
+    EXPECT_EQ(text("seRecovery"), "5");
+}
+
+// The count reaches the split: a series with more chunks than a PAR2 set
+// covers is refused up front once recovery files are asked for.
+TEST_F(MainWindowTest, TheRecoveryCountReachesTheSplit) {
+    const std::string source = dir.file("huge.bin");
+    WriteFile(source, "");
+    std::filesystem::resize_file(source, std::uintmax_t{32768} * 32 * 1024 + 1); // sparse: nothing is read
+    type("edFileToSplit", source);
+    type("edDestFolderSplit", dir.file("out"));
+    click("cbCustom");
+    type("edSize", "32");
+    type("seRecovery", "1");
+    dialogs.answers = {MessageAnswer::Yes}; // create the folder
+    click("BtnRun");
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].caption, "Error");
+    EXPECT_NE(dialogs.messages[1].text.find("would be split into 32,769 files; recovery data covers at most 32,768"),
+              std::string::npos)
+        << dialogs.messages[1].text;
+    EXPECT_TRUE(ListFolder(dir.path()).size() == 2u) << "the source and the settings file only";
 }
 
 TEST_F(MainWindowTest, AMissingFolderAnsweredNoRunsNothingAndSavesNothing) {

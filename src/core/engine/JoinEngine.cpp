@@ -307,8 +307,8 @@ private:
         else if (crc_)
             text += messages::CrcVerifiedLine;
         if (!repair_.rebuilt.empty())
-            text += "\rRebuilt " + std::to_string(repair_.rebuilt.size()) + " chunks from " +
-                    rules_.fileName(repair_.recoveryFile);
+            text += messages::RebuiltChunksLine(static_cast<std::int64_t>(repair_.rebuilt.size()),
+                                                rules_.fileName(repair_.recoveryFile));
         return text;
     }
 

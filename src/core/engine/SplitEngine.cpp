@@ -325,8 +325,8 @@ private:
         run_.setStatus(Status::plain(messages::DoneStatus));
         std::string text = messages::SplitCompleted(counter);
         if (recoveryPlan_)
-            text += "\rRecovery files " + rules_.fileName(recovery::IndexPath(recoveryBase())) + " rebuild up to " +
-                    std::to_string(recoveryPlan_->recoverySlices) + " lost chunks.";
+            text += messages::RecoveryFilesLine(rules_.fileName(recovery::IndexPath(recoveryBase())),
+                                                recoveryPlan_->recoverySlices);
         host_.showMessage(text, messages::InformationCaption, MessageIcon::Information, MessageButtons::Ok);
         return result(RunOutcome::Completed, counter);
     }
@@ -336,7 +336,7 @@ private:
     // the batch script and checksum file. False when the run was cancelled
     // meanwhile.
     bool stageRecoveryFiles() {
-        run_.setStatus(Status::plain("Creating recovery files..."));
+        run_.setStatus(Status::plain(messages::CreatingRecoveryStatus));
         host_.repaintStatus();
         // Planned again from what was written, should the source have grown.
         recoveryPlan_ = recovery::PlanRecovery(request_.source, stream_.inputPosition(), chunkBytes_, request_.recovery,

@@ -129,6 +129,11 @@ std::string SplitCompleted(std::int64_t chunks) {
     return "Splitting process is completed.\rFile is splitted into " + std::to_string(chunks) + " files.";
 }
 
+std::string RecoveryFilesLine(std::string_view indexName, std::int64_t lostChunks) {
+    return "\rRecovery files " + EscapeControlCharacters(indexName) + " rebuild up to " + std::to_string(lostChunks) +
+           " lost chunks.";
+}
+
 std::string InsertNextFloppy(std::string_view chunkName, char drive) {
     return "Insert next floppy disk containing " + Quote(chunkName) + " into drive " + std::string(1, drive) + ".";
 }
@@ -169,6 +174,14 @@ std::string FirstChunkNotFound(std::string_view chunk) {
 std::string JoinCompleted(std::string_view fileName, std::int64_t chunks, std::string_view sizeKB) {
     return "Joining files is IsCompletedd.\rFile " + Quote(fileName) + " is rejoined from " + std::to_string(chunks) +
            " files in size " + Str(sizeKB) + " KB.";
+}
+
+std::string RebuiltChunks(std::int64_t chunks, std::string_view recoveryFileName) {
+    return "Rebuilt " + std::to_string(chunks) + " chunks from " + EscapeControlCharacters(recoveryFileName);
+}
+
+std::string RebuiltChunksLine(std::int64_t chunks, std::string_view recoveryFileName) {
+    return "\r" + RebuiltChunks(chunks, recoveryFileName);
 }
 
 std::string ChecksumFileUnusable(std::string_view path, std::string_view why) {

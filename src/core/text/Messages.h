@@ -58,6 +58,10 @@ std::string SplitNotStartedBatchNameUnsafe(std::string_view name); // refused be
 std::string InsertDisk(std::int64_t number);
 inline constexpr const char* SplitCancelled = "Splitting process was cancelled.";
 std::string SplitCompleted(std::int64_t chunks);
+// The split's completion line for its PAR2 set: the index file's name and how
+// many lost chunks the set rebuilds.
+std::string RecoveryFilesLine(std::string_view indexName, std::int64_t lostChunks);
+inline constexpr const char* CreatingRecoveryStatus = "Creating recovery files...";
 std::string FolderWhereSplitWrites(std::string_view path);
 std::string WriteProtectedForSplit(std::string_view path);
 std::string OlderFileNotRemoved(std::string_view path);
@@ -82,6 +86,9 @@ inline constexpr const char* JoinCancelled = "Joining process was cancelled.";
 std::string JoinCompleted(std::string_view fileName, std::int64_t chunks, std::string_view sizeKB);
 inline constexpr const char* Sha256VerifiedLine = "\rChecksums verified (SHA-256).";
 inline constexpr const char* CrcVerifiedLine = "\rSize and CRC-32 verified.";
+// "Rebuilt 2 chunks from bigfile.zip.par2", and as the join's completion line.
+std::string RebuiltChunks(std::int64_t chunks, std::string_view recoveryFileName);
+std::string RebuiltChunksLine(std::int64_t chunks, std::string_view recoveryFileName);
 
 // Checksum files.
 inline constexpr const char* Sha256Kind = "SHA-256";
