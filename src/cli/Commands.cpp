@@ -1,21 +1,23 @@
 #include "Commands.h"
 
-#include "engine/Analysis.h"
-#include "text/AppInfo.h"
 #include "CancelSignal.h"
-#include "formats/ChecksumFile.h"
+#include "ChunkSize.h"
 #include "Error.h"
 #include "ExitStatus.h"
-#include "files/FileIO.h"
-#include "engine/JoinEngine.h"
-#include "rules/PathRules.h"
-#include "engine/SplitEngine.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
+#include "engine/Analysis.h"
+#include "engine/JoinEngine.h"
+#include "engine/SplitEngine.h"
+#include "files/FileIO.h"
+#include "formats/ChecksumFile.h"
+#include "rules/PathRules.h"
+#include "text/AppInfo.h"
 #include "text/TextRules.h"
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace tolvar::cli {
@@ -58,6 +60,7 @@ int ExitStatusOf(RunOutcome outcome) {
 HostOptions RunHostOptions(const Invocation& invocation) {
     HostOptions options;
     options.showProgress = !invocation.quiet && IsTerminal(stderr);
+    options.quiet = invocation.quiet;
     options.assumeYes = invocation.assumeYes;
     options.thousandsSeparator = ThousandsSeparator();
     options.cancelRequest = CancelRequestFlag();
@@ -83,16 +86,44 @@ bool RequireFile(const Invocation& invocation, const std::string& absolutePath) 
     return false;
 }
 
+// The chunk size for N parts of one size of the file at `path`; nothing, with
+// the reason reported, when there is none. A file that cannot be read is
+// left to the run, which names the failure.
+std::optional<std::int64_t> PartBytes(const Invocation& invocation, const std::string& path) {
+    const std::int64_t size = ProbeFileSize(path);
+    if (size < 0)
+        return MinChunkBytes;
+    const auto part = EqualPartBytes(size, invocation.parts);
+    if (const std::string* problem = std::get_if<std::string>(&part)) {
+        ReportError(FormatWithText("File \"%s\" cannot be split into ", invocation.path) +
+                    std::to_string(invocation.parts) + " parts: " + *problem + ".");
+        return std::nullopt;
+    }
+    return std::get<std::int64_t>(part);
+}
+
 int Split(const Invocation& invocation) {
     SplitRequest request;
-    request.source = AbsolutePath(invocation.path);
-    if (!RequireFile(invocation, request.source)) {
-        return ExitFailure;
+    request.standardInput = invocation.path == StandardStream;
+    if (request.standardInput) {
+        // The chunks are named after NAME, in DIR or the current folder.
+        request.source = AbsolutePath(invocation.name);
+    } else {
+        request.source = AbsolutePath(invocation.path);
+        if (!RequireFile(invocation, request.source))
+            return ExitFailure;
     }
     request.destFolder = DestinationFolder(invocation, request.source);
-    request.chunkKB = invocation.chunkKB;
+    request.chunkBytes = invocation.chunkBytes;
+    if (invocation.parts > 0) {
+        const std::optional<std::int64_t> part = PartBytes(invocation, request.source);
+        if (!part)
+            return ExitFailure;
+        request.chunkBytes = *part;
+    }
     request.padded = !invocation.plain;
     request.createBatch = invocation.createBatch;
+    request.createScript = invocation.createScript;
     request.createChecksum = invocation.createChecksum;
     request.appTitle = AppCaption;
 
@@ -107,18 +138,35 @@ int Join(const Invocation& invocation) {
     if (!RequireFile(invocation, request.firstChunk)) {
         return ExitFailure;
     }
-    request.destFolder = DestinationFolder(invocation, request.firstChunk);
+    request.toStandardOutput = invocation.outputPath == StandardStream;
+    if (!invocation.outputPath.empty() && !request.toStandardOutput) {
+        request.outputPath = AbsolutePath(invocation.outputPath);
+        request.destFolder = PathRules::native().folderPart(request.outputPath);
+    } else {
+        request.destFolder = DestinationFolder(invocation, request.firstChunk);
+    }
     request.deleteChunks = invocation.deleteChunks;
     request.verify = invocation.verify;
 
     InstallCancelHandlers();
-    TerminalHost host({}, RunHostOptions(invocation));
-    const RunResult result = JoinFiles(request, host);
+    // Standard output may carry the joined bytes: every text goes to the error stream then.
+    std::FILE* results = request.toStandardOutput ? stderr : stdout;
+    TerminalHost host({.out = results}, RunHostOptions(invocation));
+    RunResult result;
+    try {
+        result = JoinFiles(request, host);
+    } catch (const Error& error) {
+        host.clearProgress();
+        // A reader that stops reading (| head) has all it wants: nothing to report.
+        if (request.toStandardOutput && error.operation() == FileOperation::Write && IsBrokenPipe(error.systemError()))
+            return ExitReaderGone;
+        throw;
+    }
     host.clearProgress();
     for (const std::string& warning : result.warnings)
         ReportWarning(warning);
-    if (!result.checksumFile.empty())
-        WriteText(stdout, EscapeControlCharacters(CheckedText(result)) + "\n");
+    if (!result.checksumFile.empty() && !invocation.quiet)
+        WriteText(results, EscapeControlCharacters(CheckedText(result)) + "\n");
     return ExitStatusOf(result.outcome);
 }
 
@@ -140,7 +188,14 @@ int Verify(const Invocation& invocation) {
 }
 
 int AnalyzeSplitCommand(const Invocation& invocation) {
-    const SplitAnalysis analysis = AnalyzeSplit(invocation.path, invocation.chunkKB * 1024);
+    std::int64_t chunkBytes = invocation.chunkBytes;
+    if (invocation.parts > 0) {
+        const std::optional<std::int64_t> part = PartBytes(invocation, invocation.path);
+        if (!part)
+            return ExitFailure;
+        chunkBytes = *part;
+    }
+    const SplitAnalysis analysis = AnalyzeSplit(invocation.path, chunkBytes);
     const std::string separator = ThousandsSeparator();
     WriteText(stdout, "File size: " + analysis.fileSizeText(separator) + "\n");
     WriteText(stdout, "Chunk size: " + analysis.chunkSizeText(separator) + "\n");

@@ -1,19 +1,21 @@
 #include "engine/SplitEngine.h"
 
-#include "formats/BatchScript.h"
-#include "formats/ChecksumFile.h"
-#include "rules/ChunkNames.h"
+#include "Error.h"
 #include "copy/CopyChecksums.h"
 #include "copy/CopyStream.h"
 #include "engine/EngineRun.h"
-#include "Error.h"
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
+#include "formats/BatchScript.h"
+#include "formats/ChecksumFile.h"
+#include "formats/ShellScript.h"
+#include "rules/ChunkNames.h"
 #include "text/TextRules.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tolvar {
@@ -36,6 +38,14 @@ void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks, const
                     " a series can hold. Choose a larger chunk size.");
 }
 
+std::int64_t ChunkBytesOf(const SplitRequest& request) {
+    return request.chunkBytes > 0 ? request.chunkBytes : request.chunkKB * 1024;
+}
+
+InputFile OpenSource(const SplitRequest& request) {
+    return request.standardInput ? InputFile::standardInput() : OpenRunInput(request.source);
+}
+
 // Room for the whole chunk at once saves the file system allocating it
 // piece by piece. A sparse source keeps its holes instead, which reserved
 // room would fill.
@@ -47,17 +57,18 @@ void ReserveChunk(OutputFile& chunk, const InputFile& source, std::int64_t left,
 class SplitRun {
 public:
     SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules)
-        : request_(request), host_(host), rules_(rules), chunkBytes_(request.chunkKB * 1024),
-          floppy_(IsSplitFloppy(request.destFolder)), source_(OpenRunInput(request.source)),
-          sourceIdentity_(source_.identity()), run_(host, source_.sizeAtOpen()),
+        : request_(request), host_(host), rules_(rules), chunkBytes_(ChunkBytesOf(request)),
+          floppy_(IsSplitFloppy(request.destFolder)), source_(OpenSource(request)),
+          sourceIdentity_(IdentityOf(source_)), run_(host, source_.sizeAtOpen()),
           checksumPath_(rules.combinePath(request.destFolder, rules.fileName(request.source) + ChecksumExtension)) {}
 
     RunResult execute() {
         if (chunkBytes_ <= 0)
             throw Error("Invalid chunk size (\"" + std::to_string(request_.chunkKB) + "\").");
+        // A stream's chunks are counted as they come; each has a range of its own.
         const std::int64_t size = source_.sizeAtOpen();
-        run_.startRange(size, 1);
-        const std::int64_t chunks = ChunksNeeded(size, chunkBytes_);
+        run_.startRange(source_.isStream() ? chunkBytes_ : size, 1);
+        const std::int64_t chunks = source_.isStream() ? 0 : ChunksNeeded(size, chunkBytes_);
         RefuseTooManyChunks(request_, chunks, host_.thousandsSeparator());
         if (request_.createBatch)
             CheckBatchScriptNames(request_, rules_);
@@ -89,12 +100,26 @@ private:
             refuseIfSource(chunkPath(number));
         if (request_.createBatch)
             refuseIfSource(rules_.combinePath(request_.destFolder, rules_.fileName(request_.source) + ".bat"));
+        if (request_.createScript)
+            refuseIfSource(ShellScriptPath(request_, rules_));
         if (request_.createChecksum)
             refuseIfSource(checksumPath_);
     }
 
+    // Standard input may be a file too (< FILE); a pipe or a terminal has no
+    // identity that a file could share.
+    static std::optional<FileIdentity> IdentityOf(const InputFile& source) {
+        if (!source.isStream())
+            return source.identity();
+        try {
+            return source.identity();
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+    }
+
     void refuseIfSource(const std::string& path) const {
-        if (IdentityOf(path) == sourceIdentity_)
+        if (sourceIdentity_ && tolvar::IdentityOf(path) == sourceIdentity_)
             throw Error("\"" + path + "\" is the file to split, \"" + request_.source +
                         "\", itself: the split would write over it.");
     }
@@ -107,11 +132,18 @@ private:
         stream_.setInput(&source_);
         std::int64_t counter = 0;
         bool full = false;
-        do {
-            ++counter;
-            full = writeChunk(counter);
-            host_.processEvents();
-        } while (!run_.cancelled() && full && stream_.moreInput());
+        try {
+            do {
+                ++counter;
+                full = writeChunk(counter);
+                host_.processEvents();
+            } while (!run_.cancelled() && full && stream_.moreInput());
+        } catch (const Error&) {
+            // A cancel signal breaks off a wait for standard input with an
+            // error: that is the cancel, not a failure.
+            if (!source_.isStream() || !run_.cancelled())
+                throw;
+        }
         if (run_.cancelled())
             return cancel(counter);
         return complete(counter);
@@ -127,6 +159,8 @@ private:
     // Writes chunk `counter`; true when it was filled to the chunk size.
     bool writeChunk(std::int64_t counter) {
         const std::string path = chunkPath(counter);
+        if (source_.isStream())
+            run_.startRange(chunkBytes_, counter);
         run_.setChunk(counter);
         run_.setStatus({Status::Kind::CreatingFile, "", counter, 0, 0});
         if (floppy_)
@@ -163,8 +197,8 @@ private:
     }
 
     // Every chunk this run created goes, so that no half series is left to
-    // be joined as if it were whole; with it goes an older checksum file
-    // that this run was to replace. A chunk out of reach (a disk taken out)
+    // be joined as if it were whole; with them go an older checksum file and
+    // shell script that this run was to replace. A chunk out of reach (a disk taken out)
     // is passed over.
     void removeWhatWasWritten() noexcept {
         if (lockCreatedFirstChunk_ && fileList_.empty())
@@ -174,6 +208,8 @@ private:
         fileList_.clear();
         if (request_.createChecksum)
             DeleteFile(checksumPath_);
+        if (request_.createScript)
+            DeleteFile(ShellScriptPath(request_, rules_));
     }
 
     RunResult cancel(std::int64_t counter) {
@@ -191,6 +227,8 @@ private:
         }
         if (checksums_)
             writeChecksumFile();
+        if (request_.createScript)
+            CreateShellScript(request_, fileList_, checksums_ ? rules_.fileName(checksumPath_) : std::string(), rules_);
         removeStaleChunks(counter);
         run_.setStatus(Status::plain("Done"));
         host_.showMessage("Splitting process is completed.\rFile is splitted into " + std::to_string(counter) +
@@ -228,7 +266,7 @@ private:
     const std::int64_t chunkBytes_;
     const bool floppy_;
     InputFile source_;
-    const FileIdentity sourceIdentity_;
+    const std::optional<FileIdentity> sourceIdentity_;
     EngineRun run_;
     CopyStream stream_;
     std::unique_ptr<CopyChecksums> checksums_;
