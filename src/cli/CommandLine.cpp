@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
+#include "text/AppInfo.h"
 #include "ChunkSize.h"
 #include "ExitStatus.h"
-#include "text/AppInfo.h"
 #include "text/TextRules.h"
 
 #include <CLI/CLI.hpp>

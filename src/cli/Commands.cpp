@@ -1,19 +1,19 @@
 #include "Commands.h"
 
+#include "engine/Analysis.h"
+#include "text/AppInfo.h"
 #include "CancelSignal.h"
-#include "ChunkSize.h"
+#include "formats/ChecksumFile.h"
 #include "Error.h"
 #include "ExitStatus.h"
+#include "files/FileIO.h"
+#include "engine/JoinEngine.h"
+#include "rules/PathRules.h"
+#include "engine/SplitEngine.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
-#include "engine/Analysis.h"
-#include "engine/JoinEngine.h"
-#include "engine/SplitEngine.h"
-#include "files/FileIO.h"
-#include "formats/ChecksumFile.h"
-#include "rules/PathRules.h"
-#include "text/AppInfo.h"
 #include "text/TextRules.h"
+#include "ChunkSize.h"
 
 #include <cstdio>
 #include <exception>
@@ -114,6 +114,12 @@ int Split(const Invocation& invocation) {
             return ExitFailure;
     }
     request.destFolder = DestinationFolder(invocation, request.source);
+    // Standard input carries the data, so it cannot also answer the insert-disk prompts.
+    if (request.standardInput && IsSplitFloppy(request.destFolder) && !invocation.assumeYes) {
+        ReportError("A split of standard input onto a floppy disk needs -y: standard input carries the data, not "
+                    "the answers to the insert-disk prompts.");
+        return ExitFailure;
+    }
     request.chunkBytes = invocation.chunkBytes;
     if (invocation.parts > 0) {
         const std::optional<std::int64_t> part = PartBytes(invocation, request.source);

@@ -79,6 +79,12 @@ class StreamTests(PipelineWorkspace):
                 self.assertEqual(self.run_bytes(*args), (2, b"", f"tolvar-split: {message}\nRun with --help for more information.\n"))
         self.assertEqual(self.names(self.dir), ["data.bin"])
 
+    @unittest.skipUnless(cli_support.WINDOWS, "only Windows has floppy drives A: and B:")
+    def test_a_floppy_destination_needs_yes(self):
+        self.assertEqual(self.run_bytes("split", "-", "--name", "x", "-d", "A:\\", input=b"data"),
+                         (1, b"", "tolvar-split: A split of standard input onto a floppy disk needs -y: standard input "
+                                  "carries the data, not the answers to the insert-disk prompts.\n"))
+
     @unittest.skipUnless(cli_support.POSIX, "Wine turns no signal into a broken-off read")
     def test_cancel_while_waiting_for_input_removes_every_chunk(self):
         out = self.dir / "out"

@@ -1,15 +1,15 @@
 #include "engine/JoinEngine.h"
 
-#include "Error.h"
-#include "copy/CopyChecksums.h"
-#include "copy/CopyStream.h"
-#include "engine/ChunkSeriesWalk.h"
-#include "engine/EngineRun.h"
-#include "engine/JoinOutput.h"
-#include "files/FileIO.h"
-#include "files/RunLocks.h"
 #include "formats/ChecksumFile.h"
 #include "rules/ChunkNames.h"
+#include "engine/ChunkSeriesWalk.h"
+#include "copy/CopyChecksums.h"
+#include "copy/CopyStream.h"
+#include "engine/EngineRun.h"
+#include "Error.h"
+#include "files/FileIO.h"
+#include "engine/JoinOutput.h"
+#include "files/RunLocks.h"
 #include "text/TextRules.h"
 
 #include <limits>

@@ -16,7 +16,7 @@ struct JoinRequest {
     bool verify = true;        // check against a checksum file beside the chunks, when there is one
     // Where set, the joined file's path instead of the one named after the
     // first chunk in destFolder.
-    std::string outputPath;
+    std::string outputPath{};
     // Write the joined bytes to standard output instead of a file.
     bool toStandardOutput = false;
 };

@@ -1,17 +1,17 @@
 #include "engine/SplitEngine.h"
 
-#include "Error.h"
+#include "formats/BatchScript.h"
+#include "formats/ChecksumFile.h"
+#include "rules/ChunkNames.h"
 #include "copy/CopyChecksums.h"
 #include "copy/CopyStream.h"
 #include "engine/EngineRun.h"
+#include "Error.h"
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
-#include "formats/BatchScript.h"
-#include "formats/ChecksumFile.h"
-#include "formats/ShellScript.h"
-#include "rules/ChunkNames.h"
 #include "text/TextRules.h"
+#include "formats/ShellScript.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/EngineHost.h"
-#include "engine/RunResult.h"
-#include "rules/PathRules.h"
 #include "text/AppInfo.h"
+#include "engine/EngineHost.h"
+#include "rules/PathRules.h"
+#include "engine/RunResult.h"
 
 #include <cstdint>
 #include <string>
