@@ -117,17 +117,17 @@ std::string LimitsText() {
 } // namespace
 
 std::variant<std::int64_t, std::string> ParseChunkSize(std::string_view text) {
+    // The window's whole-number syntax (hexadecimal included) counts KiB.
+    if (const std::optional<std::int32_t> kb = ParseWholeNumber(text)) {
+        if (*kb < MinChunkBytes / KiB)
+            return LimitsText();
+        return std::int64_t{*kb} * KiB;
+    }
     std::size_t letters = 0;
     while (letters < text.size() && std::isalpha(static_cast<unsigned char>(text[text.size() - 1 - letters])))
         ++letters;
     const std::string_view number = text.substr(0, text.size() - letters);
     const std::string_view unitName = text.substr(text.size() - letters);
-    if (unitName.empty() && number.find('.') == std::string_view::npos) {
-        // The window's whole-number syntax (hexadecimal included) counts KiB.
-        if (const std::optional<std::int32_t> kb = ParseWholeNumber(number))
-            return *kb < MinChunkBytes / KiB ? std::variant<std::int64_t, std::string>(LimitsText())
-                                             : std::variant<std::int64_t, std::string>(std::int64_t{*kb} * KiB);
-    }
     const std::optional<std::int64_t> unit = unitName.empty() ? KiB : UnitBytes(unitName);
     const std::optional<std::uint64_t> bytes = unit ? ScaledNumber(number, *unit) : std::nullopt;
     if (!bytes)

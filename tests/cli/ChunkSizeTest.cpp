@@ -40,8 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ChunkSizeText,
                              // A bare number counts KiB, in the window's whole-number syntax (hexadecimal included).
                              SizeCase{"1413", 1413 * KiB}, SizeCase{"32", 32 * KiB}, SizeCase{"31", Limits},
                              SizeCase{"28801", 28801 * KiB}, // beyond the window's spinner
-                             SizeCase{"0x40", 64 * KiB}, SizeCase{"3000000000", std::int64_t{3000000000} * KiB},
-                             SizeCase{"-64", Limits}, SizeCase{"0", Limits}, SizeCase{"1.5", Limits},
+                             SizeCase{"0x40", 64 * KiB}, SizeCase{"0xFF", 255 * KiB}, SizeCase{"$1A", Limits},
+                             SizeCase{"3000000000", std::int64_t{3000000000} * KiB}, SizeCase{"-64", Limits},
+                             SizeCase{"0", Limits}, SizeCase{"1.5", Limits},
                              // Binary units, in either case and either spelling.
                              SizeCase{"32K", 32 * KiB}, SizeCase{"64k", 64 * KiB}, SizeCase{"31K", Limits},
                              SizeCase{"16K", Limits}, SizeCase{"700M", 700 * MiB}, SizeCase{"700MiB", 700 * MiB},

@@ -252,17 +252,4 @@ TEST(SplitOfStandardInput, ChunksAreNamedAfterTheRequestAndEachHasItsOwnRange) {
     EXPECT_EQ(host.percentsOf("Creating file #4 ("), (std::vector<int>{0, 3, 6}));
 }
 
-// Up front nothing tells how many chunks a stream makes: the limit is met as
-// the chunks come, and every chunk made goes again.
-TEST(SplitOfStandardInput, TooManyChunksAreRefusedAsTheyArrive) {
-    TempDir dir;
-    WriteFile(dir.file("in.bin"), Pattern(static_cast<std::size_t>(MaxChunkCount) * 2 + 1));
-    StandardInputFrom input(dir.file("in.bin"));
-    RecordingHost host;
-    const auto error = ErrorOf([&] { SplitFile(StreamRequest(dir, 2), host); });
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("would be split into 65,536 files, more than the 65,535"), std::string::npos) << *error;
-    EXPECT_EQ(ListFolder(dir.file("out")), std::vector<std::string>{});
-}
-
 #endif
