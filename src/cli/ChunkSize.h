@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/Limits.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,7 +12,7 @@
 namespace tolvar::cli {
 
 // The smallest and the largest chunk the command line accepts, in bytes.
-inline constexpr std::int64_t MinChunkBytes = 32 * 1024;
+inline constexpr std::int64_t MinChunkBytes = std::int64_t{MinChunkKB} * 1024;
 inline constexpr std::int64_t MaxChunkBytes = std::int64_t{1} << 50; // 1 PiB, more than any disk holds
 
 // SIZE of the command line in bytes: a number of KiB in the syntax of the

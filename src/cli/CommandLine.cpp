@@ -1,8 +1,9 @@
 #include "CommandLine.h"
 
-#include "text/AppInfo.h"
 #include "ChunkSize.h"
 #include "ExitStatus.h"
+#include "text/AppInfo.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <CLI/CLI.hpp>

@@ -1,17 +1,18 @@
 #include "Commands.h"
 
-#include "engine/Analysis.h"
-#include "text/AppInfo.h"
 #include "CancelSignal.h"
-#include "formats/ChecksumFile.h"
 #include "Error.h"
 #include "ExitStatus.h"
-#include "files/FileIO.h"
-#include "engine/JoinEngine.h"
-#include "rules/PathRules.h"
-#include "engine/SplitEngine.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
+#include "engine/Analysis.h"
+#include "engine/JoinEngine.h"
+#include "engine/SplitEngine.h"
+#include "files/FileIO.h"
+#include "formats/ChecksumFile.h"
+#include "rules/PathRules.h"
+#include "text/AppInfo.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 #include "ChunkSize.h"
 
@@ -26,24 +27,18 @@ namespace {
 
 // `message` is shown as it stands, save its control characters.
 void ReportError(const std::string& message) {
-    WriteText(stderr, "tolvar-split: " + EscapeControlCharacters(message) + "\n");
+    WriteText(stderr, messages::ProgramPrefix + EscapeControlCharacters(message) + "\n");
 }
 
 void ReportWarning(const std::string& message) {
-    WriteText(stderr, "tolvar-split: warning: " + EscapeControlCharacters(message) + "\n");
+    WriteText(stderr, messages::WarningPrefix + EscapeControlCharacters(message) + "\n");
 }
 
-// "Checked 5 chunks and the joined file against bigfile.zip.sha256 (SHA-256)."
 std::string CheckedText(const RunResult& result) {
-    const std::string file = PathRules::native().fileName(result.checksumFile);
-    std::string what;
-    if (result.chunksVerified > 0)
-        what = std::to_string(result.chunksVerified) + " chunks";
-    if (result.wholeVerified)
-        what += (what.empty() ? "" : " and ") + std::string("the joined file");
-    std::string text = "Checked " + what + " against " + file + " (" + result.checksumKind + ").";
+    std::string text = messages::CheckedAgainst(result.chunksVerified, result.wholeVerified,
+                                                PathRules::native().fileName(result.checksumFile), result.checksumKind);
     if (!result.recordedName.empty())
-        text += " The file was split as \"" + result.recordedName + "\".";
+        text += messages::SplitAsRecorded(result.recordedName);
     return text;
 }
 
@@ -82,7 +77,7 @@ bool RequireFile(const Invocation& invocation, const std::string& absolutePath) 
     if (FileExists(absolutePath)) {
         return true;
     }
-    ReportError(FormatWithText("File \"%s\" doesn't exist.", invocation.path));
+    ReportError(messages::FileDoesNotExist(invocation.path));
     return false;
 }
 
@@ -186,9 +181,8 @@ int Verify(const Invocation& invocation) {
         ReportError(problem);
     if (!check.problems.empty())
         return ExitFailure;
-    WriteText(stdout, EscapeControlCharacters("All " + std::to_string(check.chunksChecked) +
-                                              " chunks match their checksums in " +
-                                              PathRules::native().fileName(check.checksumFile) + " (SHA-256).") +
+    WriteText(stdout, EscapeControlCharacters(messages::AllChunksMatch(
+                          check.chunksChecked, PathRules::native().fileName(check.checksumFile))) +
                           "\n");
     return ExitSuccess;
 }
@@ -203,16 +197,16 @@ int AnalyzeSplitCommand(const Invocation& invocation) {
     }
     const SplitAnalysis analysis = AnalyzeSplit(invocation.path, chunkBytes);
     const std::string separator = ThousandsSeparator();
-    WriteText(stdout, "File size: " + analysis.fileSizeText(separator) + "\n");
-    WriteText(stdout, "Chunk size: " + analysis.chunkSizeText(separator) + "\n");
-    WriteText(stdout, "Chunk count: " + analysis.chunkCountText(separator) + "\n");
+    WriteText(stdout, messages::FileSizeLabel + analysis.fileSizeText(separator) + "\n");
+    WriteText(stdout, messages::ChunkSizeLabel + analysis.chunkSizeText(separator) + "\n");
+    WriteText(stdout, messages::ChunkCountLabel + analysis.chunkCountText(separator) + "\n");
     return ExitSuccess;
 }
 
 int AnalyzeJoinCommand(const Invocation& invocation) {
     const JoinCensus census = CensusJoin(invocation.path);
-    WriteText(stdout, "Chunk count: " + census.chunkCountText() + "\n");
-    WriteText(stdout, "File size: " + census.fileSizeText(ThousandsSeparator()) + "\n");
+    WriteText(stdout, messages::ChunkCountLabel + census.chunkCountText() + "\n");
+    WriteText(stdout, messages::FileSizeLabel + census.fileSizeText(ThousandsSeparator()) + "\n");
     WriteText(stdout, EscapeControlCharacters(census.checksumText()) + "\n");
     for (const std::string& warning : census.warnings)
         ReportWarning(warning);
@@ -235,7 +229,7 @@ int Dispatch(const Invocation& invocation) {
 int FinishOutput(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return status;
-    std::fprintf(stderr, "tolvar-split: cannot write the results to standard output\n");
+    std::fputs(messages::CannotWriteResults, stderr);
     return status == ExitSuccess ? ExitFailure : status;
 }
 
@@ -243,7 +237,7 @@ int RunCommand(const Invocation& invocation) {
     try {
         return Dispatch(invocation);
     } catch (const Error& error) {
-        WriteText(stderr, "tolvar-split: " + error.describe() + "\n");
+        WriteText(stderr, messages::ProgramPrefix + error.describe() + "\n");
     } catch (const std::exception& error) {
         ReportError(error.what());
     }

@@ -1,10 +1,10 @@
 #include "FolderDialog.h"
 
 #include "Error.h"
-#include "files/FileIO.h"
 #include "LocaleText.h"
-#include "text/TextRules.h"
 #include "UserDialogs.h"
+#include "files/FileIO.h"
+#include "text/Messages.h"
 
 #include <QDir>
 #include <QFileSystemModel>
@@ -88,13 +88,13 @@ void FolderDialog::confirm() {
         return;
     const std::string folder = ToCore(path);
     if (!DirectoryExists(folder)) {
-        const MessageAnswer answer = dialogs_.showMessage(
-            this, {FromCore(FormatWithText("Folder \"%s\" doesn't exist.\rCreate new folder?", folder)),
-                   QStringLiteral("Confirm"), MessageIcon::Question, MessageButtons::YesNo});
+        const MessageAnswer answer = dialogs_.showMessage(this, {FromCore(messages::FolderDoesNotExist(folder)),
+                                                                 FromCore(messages::ConfirmCaption),
+                                                                 MessageIcon::Question, MessageButtons::YesNo});
         if (answer != MessageAnswer::Yes)
             return; // the dialog stays open
         if (!ForceDirectories(folder)) {
-            failure_ = FormatWithText("Unable to create folder \"%s\".", folder);
+            failure_ = messages::UnableToCreateFolder(folder);
             reject();
             return;
         }

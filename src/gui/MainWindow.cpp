@@ -1,27 +1,28 @@
 #include "MainWindow.h"
 
 #include "ActionButton.h"
-#include "engine/Analysis.h"
-#include "text/AppInfo.h"
 #include "ChunkSizeBox.h"
 #include "DesignLayout.h"
 #include "Error.h"
-#include "files/FileIO.h"
 #include "JoinAnalysisDialog.h"
-#include "engine/JoinEngine.h"
 #include "JoinPage.h"
 #include "LocaleText.h"
 #include "NamedWidget.h"
-#include "rules/PathRules.h"
 #include "ProgressDialog.h"
 #include "RunFrame.h"
 #include "SplitAnalysisDialog.h"
-#include "engine/SplitEngine.h"
 #include "SplitPage.h"
 #include "TabIcons.h"
-#include "text/TextRules.h"
 #include "UserDialogs.h"
 #include "WindowPlacement.h"
+#include "engine/Analysis.h"
+#include "engine/JoinEngine.h"
+#include "engine/SplitEngine.h"
+#include "files/FileIO.h"
+#include "rules/PathRules.h"
+#include "text/AppInfo.h"
+#include "text/Messages.h"
+#include "text/TextRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,10 +61,6 @@ constexpr int OptionRow = 20;
 constexpr int PageLeftMargin = 12;
 constexpr int PageMargin = 8;
 constexpr int PageFrame = 4;
-
-QString Quoted(const char* pattern, const std::string& text) {
-    return FromCore(FormatWithText(pattern, text));
-}
 
 // The name of a dropped file; empty for anything but a local file. The URL
 // keeps bytes that are not valid UTF-8 percent-encoded, so the name is taken
@@ -335,13 +332,13 @@ void MainWindow::run() {
 bool MainWindow::inputsConfirmed(const FilePage& page) {
     const std::string file = page.filePath();
     if (!FileExists(file))
-        throw Error(FormatWithText("File \"%s\" doesn't exist.", file));
+        throw Error(messages::FileDoesNotExist(file));
     const std::string folder = page.folderPath();
     if (DirectoryExists(folder))
         return true;
-    return dialogs_.showMessage(this, {Quoted("Folder \"%s\" doesn't exist.\rCreate new folder?", folder),
-                                       QStringLiteral("Confirm"), MessageIcon::Question, MessageButtons::YesNo}) ==
-           MessageAnswer::Yes;
+    return dialogs_.showMessage(this,
+                                {FromCore(messages::FolderDoesNotExist(folder)), FromCore(messages::ConfirmCaption),
+                                 MessageIcon::Question, MessageButtons::YesNo}) == MessageAnswer::Yes;
 }
 
 void MainWindow::runSplit() {
@@ -350,7 +347,7 @@ void MainWindow::runSplit() {
     saveSettings();
     const SplitRequest request = splitPage_->request();
     RunFrame frame(*this, dialogs_, thousandsSeparator_,
-                   Quoted("Splitting \"%s\"", PathRules::native().fileName(request.source)));
+                   FromCore(messages::SplittingCaption(PathRules::native().fileName(request.source))));
     const QScopedValueRollback running(runProgress_, &frame.progress());
     SplitFile(request, frame.progress());
 }
@@ -359,13 +356,13 @@ void MainWindow::runJoin() {
     if (!inputsConfirmed(*joinPage_))
         return;
     if (joinPage_->deleteChunks() &&
-        dialogs_.showMessage(this, {QStringLiteral("Are you sure to delete splitted files after join completed?"),
-                                    QStringLiteral("Confirm"), MessageIcon::Question, MessageButtons::YesNo}) !=
-            MessageAnswer::Yes)
+        dialogs_.showMessage(this, {FromCore(messages::ConfirmDeleteChunks), FromCore(messages::ConfirmCaption),
+                                    MessageIcon::Question, MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
     saveSettings();
     const JoinRequest request = joinPage_->request();
-    RunFrame frame(*this, dialogs_, thousandsSeparator_, Quoted("Joining \"%s\"", StripExtension(request.firstChunk)));
+    RunFrame frame(*this, dialogs_, thousandsSeparator_,
+                   FromCore(messages::JoiningCaption(StripExtension(request.firstChunk))));
     const QScopedValueRollback running(runProgress_, &frame.progress());
     JoinFiles(request, frame.progress());
 }
@@ -421,14 +418,14 @@ void MainWindow::checkTypedChunkSize() {
         return;
     }
     sizeRefused_ = true;
-    dialogs_.showMessage(this,
-                         {Quoted("Invalid chunk size (\"%s\").", text), QStringLiteral("Error"), MessageIcon::Error});
+    dialogs_.showMessage(
+        this, {FromCore(messages::InvalidChunkSize(text)), FromCore(messages::ErrorCaption), MessageIcon::Error});
     chunkSize().restoreSizeEdit();
 }
 
 void MainWindow::showAbout() {
     dialogs_.showMessage(this, {FromCore(AboutText(AppCaption, AboutDescription, AboutFirstYear, AboutSecondYear)),
-                                QStringLiteral("About"), MessageIcon::Information});
+                                FromCore(messages::AboutCaption), MessageIcon::Information});
 }
 
 // While the program is being ended, nobody may be there to answer a box.
@@ -436,7 +433,7 @@ void MainWindow::showError(const std::exception& error) {
     if (ending_)
         qWarning("TolvarSplit: %s", error.what());
     else
-        dialogs_.showMessage(this, {FromCore(error.what()), QStringLiteral("Error"), MessageIcon::Error});
+        dialogs_.showMessage(this, {FromCore(error.what()), FromCore(messages::ErrorCaption), MessageIcon::Error});
 }
 
 void MainWindow::endSession() {

@@ -4,6 +4,7 @@
 #include "LocaleText.h"
 #include "ScreenSnap.h"
 #include "UserDialogs.h"
+#include "text/Messages.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ ProgressDialog::ProgressDialog(UserDialogs& dialogs, std::string thousandsSepara
     bar_->setObjectName(QStringLiteral("ProgressBar1"));
     setWindowTitle(QStringLiteral("Dialog"));
 
-    statusLabel_->setText(QStringLiteral("Initializing..."));
+    statusLabel_->setText(FromCore(messages::InitializingStatus));
     statusLabel_->setTextFormat(Qt::PlainText);
     bar_->setOrientation(Qt::Horizontal);
     bar_->setRange(0, 100);
@@ -69,8 +70,8 @@ bool ProgressDialog::closeConfirmed() {
     if (finished_)
         return true;
     const MessageAnswer answer =
-        dialogs_.showMessage(this, {QStringLiteral("Cancel process?"), QStringLiteral("Confirm"), MessageIcon::Question,
-                                    MessageButtons::YesNo, MessageAnswer::No});
+        dialogs_.showMessage(this, {FromCore(messages::ConfirmCancel), FromCore(messages::ConfirmCaption),
+                                    MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::No});
     if (answer != MessageAnswer::Yes)
         return false;
     cancelRequested_ = true;

@@ -1,9 +1,10 @@
 #include "SplitAnalysisDialog.h"
 
-#include "engine/Analysis.h"
 #include "AnalysisDialogLook.h"
 #include "LocaleText.h"
-#include "engine/RunResult.h"
+#include "engine/Analysis.h"
+#include "rules/Limits.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <QFrame>
@@ -49,9 +50,8 @@ void SplitAnalysisDialog::showAnalysis(const SplitAnalysis& analysis, const std:
     splitPossible_ = analysis.chunkCount <= MaxChunkCount;
     refusal_->setText(splitPossible_
                           ? QString()
-                          : FromCore(GroupDigits(analysis.chunkCount, thousandsSeparator) +
-                                     " files are more than the " + GroupDigits(MaxChunkCount, thousandsSeparator) +
-                                     " a series can hold. Choose a larger chunk size."));
+                          : FromCore(messages::TooManyChunksNote(GroupDigits(analysis.chunkCount, thousandsSeparator),
+                                                                 GroupDigits(MaxChunkCount, thousandsSeparator))));
     refusal_->setVisible(!splitPossible_);
     if (!splitPossible_)
         splitButton_->setEnabled(false);

@@ -2,33 +2,39 @@
 
 namespace tolvar {
 
-std::vector<std::unique_ptr<Digest>> CopyChecksums::Collect(std::unique_ptr<Digest> perChunk,
-                                                            std::unique_ptr<Digest> whole) {
-    std::vector<std::unique_ptr<Digest>> digests;
-    if (perChunk)
-        digests.push_back(std::move(perChunk));
-    if (whole)
-        digests.push_back(std::move(whole));
-    return digests;
+// The per-chunk digest comes first, the whole file's after it.
+CopyChecksums::Layout CopyChecksums::Collect(std::unique_ptr<Digest> perChunk, std::unique_ptr<Digest> whole) {
+    Layout layout;
+    if (perChunk) {
+        layout.chunkIndex = layout.digests.size();
+        layout.digests.push_back(std::move(perChunk));
+    }
+    if (whole) {
+        layout.wholeIndex = layout.digests.size();
+        layout.digests.push_back(std::move(whole));
+    }
+    return layout;
 }
 
 CopyChecksums::CopyChecksums(std::unique_ptr<Digest> perChunk, std::unique_ptr<Digest> whole)
-    : chunkIndex_(perChunk ? 0 : -1), wholeIndex_(whole ? (perChunk ? 1 : 0) : -1),
-      digests_(Collect(std::move(perChunk), std::move(whole))) {}
+    : CopyChecksums(Collect(std::move(perChunk), std::move(whole))) {}
+
+CopyChecksums::CopyChecksums(Layout layout)
+    : chunkIndex_(layout.chunkIndex), wholeIndex_(layout.wholeIndex), digests_(std::move(layout.digests)) {}
 
 void CopyChecksums::endChunk() {
-    if (checksChunks())
-        digests_.finishLater(static_cast<std::size_t>(chunkIndex_));
+    if (chunkIndex_)
+        digests_.finishLater(*chunkIndex_);
 }
 
-std::vector<std::string> CopyChecksums::chunkSums(bool wait) {
-    if (!checksChunks())
+std::vector<std::string> CopyChecksums::chunkSums(ResultsToTake which) {
+    if (!chunkIndex_)
         return {};
-    return digests_.takeResults(static_cast<std::size_t>(chunkIndex_), wait);
+    return digests_.takeResults(*chunkIndex_, which);
 }
 
 std::string CopyChecksums::finishWhole() {
-    return checksWhole() ? digests_.finish(static_cast<std::size_t>(wholeIndex_)) : std::string();
+    return wholeIndex_ ? digests_.finish(*wholeIndex_) : std::string();
 }
 
 } // namespace tolvar

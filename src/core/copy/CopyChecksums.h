@@ -5,6 +5,7 @@
 #include "copy/ParallelDigests.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tolvar {
@@ -19,22 +20,29 @@ public:
     void copied(const unsigned char* data, std::size_t count) override { digests_.add(data, count); }
     void skippedHole(std::int64_t count) override { digests_.addZeros(count); }
 
-    bool checksChunks() const { return chunkIndex_ >= 0; }
-    bool checksWhole() const { return wholeIndex_ >= 0; }
+    bool checksChunks() const { return chunkIndex_.has_value(); }
+    bool checksWhole() const { return wholeIndex_.has_value(); }
     // Ends a chunk: its checksum is computed while the copying goes on.
     void endChunk();
-    // The checksums of the chunks ended so far that are ready, in order; with
-    // `wait`, of all of them. Each is handed out once.
-    std::vector<std::string> chunkSums(bool wait);
+    // The checksums of the chunks ended so far, in order: those ready, or
+    // all. Each is handed out once.
+    std::vector<std::string> chunkSums(ResultsToTake which);
     // The checksum of every byte copied.
     std::string finishWhole();
 
 private:
-    static std::vector<std::unique_ptr<Digest>> Collect(std::unique_ptr<Digest> perChunk,
-                                                        std::unique_ptr<Digest> whole);
+    // The digests to run and where each checksum is among them; nothing for
+    // one left out.
+    struct Layout {
+        std::vector<std::unique_ptr<Digest>> digests;
+        std::optional<std::size_t> chunkIndex;
+        std::optional<std::size_t> wholeIndex;
+    };
+    static Layout Collect(std::unique_ptr<Digest> perChunk, std::unique_ptr<Digest> whole);
+    explicit CopyChecksums(Layout layout);
 
-    int chunkIndex_;
-    int wholeIndex_;
+    std::optional<std::size_t> chunkIndex_;
+    std::optional<std::size_t> wholeIndex_;
     ParallelDigests digests_;
 };
 

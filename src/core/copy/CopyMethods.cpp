@@ -1,5 +1,7 @@
 #include "copy/CopyMethods.h"
 
+#include "text/Messages.h"
+
 #include <algorithm>
 #include <new>
 
@@ -17,8 +19,7 @@ void FreeBuffer(unsigned char* p) {
 }
 
 [[noreturn]] void ThrowShrunk(const InputFile& input) {
-    ThrowFileError(FileOperation::Read, input.path(), FileErrorKind::ReadBeyondEnd,
-                   "The file became shorter while it was read");
+    ThrowFileError(FileOperation::Read, input.path(), FileErrorKind::ReadBeyondEnd, messages::BecameShorterReason);
 }
 
 } // namespace

@@ -28,7 +28,15 @@ bool CopyStream::moreInput() {
     return active_->moreInput();
 }
 
-void CopyStream::setInput(InputFile* input) {
+void CopyStream::setInput(InputFile& input) {
+    beginInput(&input);
+}
+
+void CopyStream::endInput() {
+    beginInput(nullptr);
+}
+
+void CopyStream::beginInput(InputFile* input) {
     finishOutput();
     active_ = &methodFor(input);
     active_->start(input);

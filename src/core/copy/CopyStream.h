@@ -29,7 +29,10 @@ public:
 
     // The input is read front to back from its current position. Bytes taken
     // from the previous input are first written to the current output.
-    void setInput(InputFile* input); // throws
+    void setInput(InputFile& input); // throws
+    // Ends the input: the bytes taken from it are written to the current
+    // output, so that the input may be closed.
+    void endInput(); // throws
     // Bytes taken by blocks from the current input, i.e. its logical position.
     std::int64_t inputPosition() const { return inputPosition_; }
     // Begins a new output; what was taken before belongs to the previous one,
@@ -52,6 +55,7 @@ public:
     void dropOutput(); // throws
 
 private:
+    void beginInput(InputFile* input);
     copying::CopyMethod& methodFor(const InputFile* input);
 
     copying::SpanBuffer buffer_;

@@ -75,10 +75,10 @@ void ParallelDigests::finishLater(std::size_t index) {
     worker.queued.notify_one();
 }
 
-std::vector<std::string> ParallelDigests::takeResults(std::size_t index, bool wait) {
+std::vector<std::string> ParallelDigests::takeResults(std::size_t index, ResultsToTake which) {
     Worker& worker = workers_.at(index);
     std::unique_lock lock(mutex_);
-    if (wait)
+    if (which == ResultsToTake::AllAskedFor)
         progressed_.wait(lock, [&] { return worker.results.size() == worker.resultsOwed; });
     std::vector<std::string> ready(std::make_move_iterator(worker.results.begin()),
                                    std::make_move_iterator(worker.results.end()));
@@ -89,7 +89,7 @@ std::vector<std::string> ParallelDigests::takeResults(std::size_t index, bool wa
 
 std::string ParallelDigests::finish(std::size_t index) {
     finishLater(index);
-    return takeResults(index, true).back();
+    return takeResults(index, ResultsToTake::AllAskedFor).back();
 }
 
 void ParallelDigests::work(Worker& worker) {

@@ -14,6 +14,10 @@
 
 namespace tolvar {
 
+// Which results of a digest to take: those ready now, or every one asked for,
+// waiting for those still being computed.
+enum class ResultsToTake { Ready, AllAskedFor };
+
 // Several digests over one stream of bytes, each computed on a thread of its
 // own while the caller goes on copying: a join checks every chunk and the
 // whole file, so each byte is hashed twice, and the copying itself would
@@ -40,9 +44,8 @@ public:
     // Ends what digest `index` has taken so far as one result and starts it
     // afresh, without waiting for it: the copying goes on.
     void finishLater(std::size_t index);
-    // The results of finishLater(index) that are ready, oldest first; with
-    // `wait`, all that were asked for.
-    std::vector<std::string> takeResults(std::size_t index, bool wait);
+    // The results of finishLater(index), oldest first: those ready, or all.
+    std::vector<std::string> takeResults(std::size_t index, ResultsToTake which);
     // finishLater(index) and its result.
     std::string finish(std::size_t index);
 

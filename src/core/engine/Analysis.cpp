@@ -1,10 +1,11 @@
 #include "engine/Analysis.h"
 
+#include "Error.h"
+#include "engine/ChunkSeriesWalk.h"
+#include "files/FileIO.h"
 #include "formats/ChecksumFile.h"
 #include "rules/ChunkNames.h"
-#include "engine/ChunkSeriesWalk.h"
-#include "Error.h"
-#include "files/FileIO.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <string>
@@ -12,35 +13,35 @@
 namespace tolvar {
 
 std::string SplitAnalysis::fileSizeText(const std::string& sep) const {
-    return FormatKB(fileSize, sep) + " KB";
+    return messages::SizeInKB(FormatKB(fileSize, sep));
 }
 
 std::string SplitAnalysis::chunkSizeText(const std::string& sep) const {
-    return FormatKB(chunkBytes, sep) + " KB";
+    return messages::SizeInKB(FormatKB(chunkBytes, sep));
 }
 
 std::string SplitAnalysis::chunkCountText(const std::string& sep) const {
-    return FormatNumber(static_cast<double>(chunkCount), sep) + " file(s)";
+    return messages::ChunkCountOfSplit(FormatNumber(static_cast<double>(chunkCount), sep));
 }
 
 SplitAnalysis AnalyzeSplit(const std::string& path, std::int64_t chunkBytes) {
     if (chunkBytes <= 0)
-        throw Error(FormatWithText("Invalid chunk size (\"%s\").", std::to_string(chunkBytes / 1024)));
+        throw Error(messages::InvalidChunkSize(std::to_string(chunkBytes / 1024)));
     SplitAnalysis result;
     result.fileSize = ProbeFileSize(path);
     if (result.fileSize <= 0)
-        throw Error(FormatWithText("Unable to open \"%s\".", path));
+        throw Error(messages::UnableToOpen(path));
     result.chunkBytes = chunkBytes;
     result.chunkCount = result.fileSize / chunkBytes + (result.fileSize % chunkBytes != 0 ? 1 : 0);
     return result;
 }
 
 std::string JoinCensus::chunkCountText() const {
-    return std::to_string(chunkCount) + " files";
+    return messages::ChunkCountOfSeries(chunkCount);
 }
 
 std::string JoinCensus::fileSizeText(const std::string& sep) const {
-    return FormatKB(totalBytes, sep) + " KB";
+    return messages::SizeInKB(FormatKB(totalBytes, sep));
 }
 
 namespace {
@@ -52,11 +53,11 @@ void FindChecksumFile(const ChunkSeries& series, const std::string& firstChunk, 
     try {
         if (const auto checks = ReadSeriesChecksums(series, joinedName, rules)) {
             census.checksumFile = checks->path;
-            census.checksumKind = "SHA-256";
+            census.checksumKind = messages::Sha256Kind;
             census.checksumChunks = static_cast<std::int64_t>(checks->chunks.size());
         } else if (const auto crc = ReadCrcRecord(series, joinedName, rules)) {
             census.checksumFile = crc->path;
-            census.checksumKind = "CRC-32";
+            census.checksumKind = messages::Crc32Kind;
         }
     } catch (const Error& error) {
         census.checksumProblem = error.describe();
@@ -67,12 +68,12 @@ void FindChecksumFile(const ChunkSeries& series, const std::string& firstChunk, 
 
 std::string JoinCensus::checksumText() const {
     if (!checksumProblem.empty())
-        return "Checksum file: cannot be used (" + checksumProblem + ")";
+        return messages::ChecksumFileUnusableLine(checksumProblem);
     if (checksumFile.empty())
-        return "Checksum file: none";
-    if (checksumKind == "CRC-32")
-        return "Checksum file: " + checksumFile + " (size and CRC-32 of the joined file)";
-    return "Checksum file: " + checksumFile + " (" + std::to_string(checksumChunks) + " chunks listed, SHA-256)";
+        return messages::NoChecksumFileLine;
+    if (checksumKind == messages::Crc32Kind)
+        return messages::CrcFileLine(checksumFile);
+    return messages::Sha256FileLine(checksumFile, checksumChunks);
 }
 
 JoinCensus CensusJoin(const std::string& firstChunk, const PathRules& rules) {

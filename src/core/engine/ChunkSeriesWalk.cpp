@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "files/FileIO.h"
+#include "text/Messages.h"
 
 namespace tolvar {
 
@@ -31,15 +32,14 @@ std::optional<std::string> ChunkSeriesWalk::next(EngineRun& run) {
 
 void ChunkSeriesWalk::throwMissing(const std::string& chunkPath) const {
     if (known_ == Known::Listed)
-        throw Error("Chunk file \"" + chunkPath + "\" listed in \"" + listedIn_ + "\" is missing.");
-    throw Error("Chunk file \"" + chunkPath + "\" disappeared during the join.");
+        throw Error(messages::ChunkListedMissing(chunkPath, listedIn_));
+    throw Error(messages::ChunkDisappeared(chunkPath));
 }
 
 bool ChunkSeriesWalk::askForDisk(EngineHost& host, const std::string& chunkPath) const {
-    const std::string drive(1, UpperAscii(chunkPath.empty() ? ' ' : chunkPath.front()));
-    const auto answer = host.showMessage("Insert next floppy disk containing \"" + rules_.fileName(chunkPath) +
-                                             "\" into drive " + drive + ".",
-                                         "Next File", MessageIcon::Information, MessageButtons::OkCancel);
+    const char drive = UpperAscii(chunkPath.empty() ? ' ' : chunkPath.front());
+    const auto answer = host.showMessage(messages::InsertNextFloppy(rules_.fileName(chunkPath), drive),
+                                         messages::NextFileCaption, MessageIcon::Information, MessageButtons::OkCancel);
     return answer == MessageAnswer::Ok;
 }
 
@@ -66,9 +66,7 @@ std::vector<std::string> ShortChunkWarnings(const std::vector<FoundChunk>& chunk
     std::vector<std::string> warnings;
     for (std::size_t i = 1; i + 1 < chunks.size(); ++i)
         if (chunks[i].size >= 0 && chunks[i].size < chunks.front().size)
-            warnings.push_back("Chunk file \"" + chunks[i].path +
-                               "\" is shorter than the first chunk: the series "
-                               "may be damaged.");
+            warnings.push_back(messages::ChunkShorterThanFirst(chunks[i].path));
     return warnings;
 }
 

@@ -1,15 +1,16 @@
 #include "engine/JoinEngine.h"
 
-#include "formats/ChecksumFile.h"
-#include "rules/ChunkNames.h"
-#include "engine/ChunkSeriesWalk.h"
+#include "Error.h"
 #include "copy/CopyChecksums.h"
 #include "copy/CopyStream.h"
+#include "engine/ChunkSeriesWalk.h"
 #include "engine/EngineRun.h"
-#include "Error.h"
-#include "files/FileIO.h"
 #include "engine/JoinOutput.h"
+#include "files/FileIO.h"
 #include "files/RunLocks.h"
+#include "formats/ChecksumFile.h"
+#include "rules/ChunkNames.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <limits>
@@ -30,19 +31,36 @@ constexpr std::size_t JoinBlock = 2048;
 // the two, of either kind, is the same danger.
 void RefuseOwnChunk(const std::string& chunkPath, const std::string& outputPath) {
     if (SameFile(chunkPath, outputPath))
-        throw Error("The joined file \"" + outputPath + "\" would replace its own chunk \"" + chunkPath + "\".");
+        throw Error(messages::WouldReplaceOwnChunk(outputPath, chunkPath));
 }
 
+// The series as a join finds it when it begins. On a floppy disk only the
+// chunk in the drive can be seen, so nothing is looked for up front.
+struct SeriesAtStart {
+    ChunkSeries series;
+    bool floppy = false;
+    std::vector<FoundChunk> found;
+
+    static SeriesAtStart find(const JoinRequest& request, const PathRules& rules) {
+        SeriesAtStart start{ChunkSeries::of(rules, request.firstChunk), IsJoinFloppy(request.firstChunk), {}};
+        if (!start.floppy)
+            start.found = FindSeries(start.series, rules);
+        return start;
+    }
+    std::int64_t bytes() const { return floppy ? -1 : SeriesBytes(found); }
+};
+
+// Every member is made from the constructor's arguments alone, whatever the
+// order they are declared in.
 class JoinRun {
 public:
-    JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules)
-        : request_(request), host_(host), rules_(rules), series_(ChunkSeries::of(rules, request.firstChunk)),
+    JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules, const SeriesAtStart& start)
+        : request_(request), host_(host), rules_(rules), series_(start.series),
           outputPath_(request.outputPath.empty() ? JoinOutputPath(rules, request.destFolder, request.firstChunk)
                                                  : request.outputPath),
           joinedName_(rules.fileName(JoinOutputPath(rules, request.destFolder, request.firstChunk))),
-          floppy_(IsJoinFloppy(request.firstChunk)), walk_(series_, rules, floppy_),
-          found_(floppy_ ? std::vector<FoundChunk>() : FindSeries(series_, rules)),
-          run_(host, floppy_ ? -1 : SeriesBytes(found_)),
+          floppy_(start.floppy), walk_(start.series, rules, start.floppy), found_(start.found),
+          run_(host, start.bytes()),
           stream_(CopyStream::DefaultSpan,
                   request.toStandardOutput ? CopyStream::Method::ReadWrite : CopyStream::Method::Auto) {
         if (request.toStandardOutput && request.deleteChunks)
@@ -160,27 +178,27 @@ private:
         chunk.adviseSequential();
         if (output)
             output->reserveFor(chunk, run_.runBytes());
-        stream_.setInput(&chunk);
+        stream_.setInput(chunk);
         run_.copyBlocks(stream_, Status::Kind::JoiningFileBlock, count_, JoinBlock,
                         std::numeric_limits<std::int64_t>::max());
-        stream_.setInput(nullptr); // moves the chunk's last bytes to the output before it closes
+        stream_.endInput(); // moves the chunk's last bytes to the output before it closes
         if (run_.cancelled())
             return;
         joined_.push_back({chunkPath, chunk.sizeAtOpen()});
         if (checksums_ && checksums_->checksChunks()) {
             checksums_->endChunk(); // hashed while the next chunk is copied
-            checkChunks(output == nullptr);
+            // Standard output cannot take a chunk back: it is checked before the next one.
+            checkChunks(output ? ResultsToTake::Ready : ResultsToTake::AllAskedFor);
         }
     }
 
-    // Compares the chunks whose checksums are ready (with `all`, every chunk
+    // Compares the chunks whose checksums are ready (or of every chunk
     // joined), in order; a mismatch ends the run naming the chunk.
-    void checkChunks(bool all) {
-        for (const std::string& sum : checksums_->chunkSums(all)) {
+    void checkChunks(ResultsToTake which) {
+        for (const std::string& sum : checksums_->chunkSums(which)) {
             const auto index = static_cast<std::size_t>(chunksVerified_);
             if (sum != checks_->hashes[index])
-                refuse("Chunk file \"" + joined_[index].path + "\" does not match its checksum in \"" + checks_->path +
-                       "\".");
+                refuse(messages::ChunkDoesNotMatch(joined_[index].path, checks_->path));
             ++chunksVerified_;
         }
     }
@@ -188,7 +206,7 @@ private:
     // A damaged series: the output path stays as it was, whatever was joined.
     void markBroken() {
         seriesBroken_ = true;
-        run_.setStatus(Status::plain("Aborted"));
+        run_.setStatus(Status::plain(messages::AbortedStatus));
     }
     [[noreturn]] void refuse(const std::string& text) {
         markBroken();
@@ -197,15 +215,14 @@ private:
 
     void checkWholeFile() {
         if (checksums_ && checksums_->checksChunks())
-            checkChunks(true);
+            checkChunks(ResultsToTake::AllAskedFor);
         if (!checksums_ || !checksums_->checksWhole())
             return;
         const std::string sum = checksums_->finishWhole();
         if (checks_ && sum != *checks_->whole)
-            refuse("The joined file \"" + outputPath_ + "\" does not match its checksum in \"" + checks_->path + "\".");
+            refuse(messages::JoinedDoesNotMatch(outputPath_, checks_->path));
         if (crc_ && (sum != crc_->crc32 || run_.runBytes() != crc_->size))
-            refuse("The joined file \"" + outputPath_ + "\" does not match the size and CRC-32 recorded in \"" +
-                   crc_->path + "\".");
+            refuse(messages::JoinedDoesNotMatchCrc(outputPath_, crc_->path));
         wholeVerified_ = true;
     }
 
@@ -214,24 +231,22 @@ private:
         if (run_.cancelled())
             return cancelled();
         if (count_ == 0) {
-            report("Aborted",
-                   "Chunk file \"" + series_.nameOf(rules_, series_.firstNumber) +
-                       "\" not found. Joining process is aborted.",
+            report(messages::AbortedStatus, messages::FirstChunkNotFound(series_.nameOf(rules_, series_.firstNumber)),
                    MessageIcon::Error);
             return result(RunOutcome::NotFound);
         }
         if (count_ == 1) {
-            report("Aborted", "Only found 1 chunk file. Joining process is aborted.", MessageIcon::Error);
+            report(messages::AbortedStatus, messages::OnlyOneChunk, MessageIcon::Error);
             return result(RunOutcome::Aborted);
         }
         if (output ? !commit(*output) : !finishStream())
             return cancelled();
-        report("Done", completionText(), MessageIcon::Information);
+        report(messages::DoneStatus, completionText(), MessageIcon::Information);
         return result(RunOutcome::Completed);
     }
 
     RunResult cancelled() {
-        report("Cancelled", "Joining process was cancelled.", MessageIcon::Error);
+        report(messages::CancelledStatus, messages::JoinCancelled, MessageIcon::Error);
         return result(RunOutcome::Cancelled);
     }
 
@@ -266,19 +281,19 @@ private:
     }
 
     std::string completionText() const {
-        std::string text = "Joining files is IsCompletedd.\rFile \"" + rules_.fileName(outputPath_) +
-                           "\" is rejoined from " + std::to_string(count_) + " files in size " +
-                           FormatKB(run_.runBytes(), host_.thousandsSeparator()) + " KB.";
+        std::string text = messages::JoinCompleted(rules_.fileName(outputPath_), count_,
+                                                   FormatKB(run_.runBytes(), host_.thousandsSeparator()));
         if (checks_)
-            text += "\rChecksums verified (SHA-256).";
+            text += messages::Sha256VerifiedLine;
         else if (crc_)
-            text += "\rSize and CRC-32 verified.";
+            text += messages::CrcVerifiedLine;
         return text;
     }
 
     void report(const char* status, const std::string& text, MessageIcon icon) {
         run_.setStatus(Status::plain(status));
-        host_.showMessage(text, icon == MessageIcon::Error ? "Error" : "Information", icon, MessageButtons::Ok);
+        host_.showMessage(text, icon == MessageIcon::Error ? messages::ErrorCaption : messages::InformationCaption,
+                          icon, MessageButtons::Ok);
     }
 
     RunResult result(RunOutcome outcome) const {
@@ -289,7 +304,7 @@ private:
         result.outputPath = outputPath_;
         if (outcome == RunOutcome::Completed && (checks_ || crc_)) {
             result.checksumFile = checks_ ? checks_->path : crc_->path;
-            result.checksumKind = checks_ ? "SHA-256" : "CRC-32";
+            result.checksumKind = checks_ ? messages::Sha256Kind : messages::Crc32Kind;
             result.chunksVerified = chunksVerified_;
             result.wholeVerified = wholeVerified_;
             result.recordedName = crc_ ? crc_->originalName : std::string();
@@ -302,12 +317,12 @@ private:
     const JoinRequest& request_;
     EngineHost& host_;
     const PathRules& rules_;
-    const ChunkSeries series_;
+    const ChunkSeries& series_;
     const std::string outputPath_;
     const std::string joinedName_; // the name the series joins into, which names its checksum file
     const bool floppy_;
     ChunkSeriesWalk walk_;
-    const std::vector<FoundChunk> found_; // the series as it was when the join began
+    const std::vector<FoundChunk>& found_; // the series as it was when the join began
     EngineRun run_;
     std::optional<SeriesChecksums> checks_;
     std::optional<CrcRecord> crc_;
@@ -324,7 +339,8 @@ private:
 } // namespace
 
 RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules) {
-    return JoinRun(request, host, rules).execute();
+    const SeriesAtStart start = SeriesAtStart::find(request, rules);
+    return JoinRun(request, host, rules, start).execute();
 }
 
 } // namespace tolvar

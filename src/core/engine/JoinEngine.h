@@ -8,11 +8,11 @@
 
 namespace tolvar {
 
-// What a join run reads from the main window's Join tab.
+// What a join run is asked to do.
 struct JoinRequest {
-    std::string firstChunk;    // edFileToJoin
-    std::string destFolder;    // edDestFolderJoin
-    bool deleteChunks = false; // cbDelete
+    std::string firstChunk;    // the first chunk of the series
+    std::string destFolder;    // the folder for the joined file
+    bool deleteChunks = false; // delete the chunks once the joined file is on disk
     bool verify = true;        // check against a checksum file beside the chunks, when there is one
     // Where set, the joined file's path instead of the one named after the
     // first chunk in destFolder.

@@ -29,7 +29,4 @@ struct RunResult {
     std::vector<std::string> warnings;
 };
 
-// The most chunks one split may make: chunk numbers are 16-bit.
-constexpr std::int64_t MaxChunkCount = 65535;
-
 } // namespace tolvar

@@ -1,15 +1,17 @@
 #include "engine/SplitEngine.h"
 
-#include "formats/BatchScript.h"
-#include "formats/ChecksumFile.h"
-#include "rules/ChunkNames.h"
+#include "Error.h"
 #include "copy/CopyChecksums.h"
 #include "copy/CopyStream.h"
 #include "engine/EngineRun.h"
-#include "Error.h"
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
+#include "formats/BatchScript.h"
+#include "formats/ChecksumFile.h"
+#include "rules/ChunkNames.h"
+#include "rules/Limits.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 #include "formats/ShellScript.h"
 
@@ -33,17 +35,12 @@ std::int64_t ChunksNeeded(std::int64_t size, std::int64_t chunkBytes) {
 // The numbers are grouped as the analysis dialog groups them.
 void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks, const std::string& separator) {
     if (chunks > MaxChunkCount)
-        throw Error("File \"" + request.source + "\" would be split into " + GroupDigits(chunks, separator) +
-                    " files, more than the " + GroupDigits(MaxChunkCount, separator) +
-                    " a series can hold. Choose a larger chunk size.");
+        throw Error(messages::TooManyChunks(request.source, GroupDigits(chunks, separator),
+                                            GroupDigits(MaxChunkCount, separator)));
 }
 
 std::int64_t ChunkBytesOf(const SplitRequest& request) {
     return request.chunkBytes > 0 ? request.chunkBytes : request.chunkKB * 1024;
-}
-
-InputFile OpenSource(const SplitRequest& request) {
-    return request.standardInput ? InputFile::standardInput() : OpenRunInput(request.source);
 }
 
 // Room for the whole chunk at once saves the file system allocating it
@@ -54,17 +51,19 @@ void ReserveChunk(OutputFile& chunk, const InputFile& source, std::int64_t left,
         chunk.reserve(std::min(left, chunkBytes));
 }
 
+// Every member is made from the constructor's arguments alone, whatever the
+// order they are declared in: the source is opened by the caller.
 class SplitRun {
 public:
-    SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules)
+    SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules, InputFile& source)
         : request_(request), host_(host), rules_(rules), chunkBytes_(ChunkBytesOf(request)),
-          floppy_(IsSplitFloppy(request.destFolder)), source_(OpenSource(request)),
-          sourceIdentity_(IdentityOf(source_)), run_(host, source_.sizeAtOpen()),
+          floppy_(IsSplitFloppy(request.destFolder)), source_(source), sourceIdentity_(IdentityOf(source)),
+          run_(host, source.sizeAtOpen()),
           checksumPath_(rules.combinePath(request.destFolder, rules.fileName(request.source) + ChecksumExtension)) {}
 
     RunResult execute() {
         if (chunkBytes_ <= 0)
-            throw Error("Invalid chunk size (\"" + std::to_string(request_.chunkKB) + "\").");
+            throw Error(messages::InvalidChunkSize(std::to_string(request_.chunkKB)));
         // A stream's chunks are counted as they come; each has a range of its own.
         const std::int64_t size = source_.sizeAtOpen();
         run_.startRange(source_.isStream() ? chunkBytes_ : size, 1);
@@ -120,8 +119,7 @@ private:
 
     void refuseIfSource(const std::string& path) const {
         if (sourceIdentity_ && tolvar::IdentityOf(path) == sourceIdentity_)
-            throw Error("\"" + path + "\" is the file to split, \"" + request_.source +
-                        "\", itself: the split would write over it.");
+            throw Error(messages::WouldWriteOverSource(path, request_.source));
     }
 
     RunResult copyAll() {
@@ -129,7 +127,7 @@ private:
             checksums_ = std::make_unique<CopyChecksums>(MakeSha256(), MakeSha256());
             stream_.setObserver(checksums_.get());
         }
-        stream_.setInput(&source_);
+        stream_.setInput(source_);
         std::int64_t counter = 0;
         bool full = false;
         try {
@@ -150,9 +148,8 @@ private:
     }
 
     bool askForDisk(std::int64_t chunk) {
-        const auto answer =
-            host_.showMessage("Insert disk #" + std::to_string(chunk) + " to floppy drive then press OK.",
-                              "Information", MessageIcon::Information, MessageButtons::OkCancel);
+        const auto answer = host_.showMessage(messages::InsertDisk(chunk), messages::InformationCaption,
+                                              MessageIcon::Information, MessageButtons::OkCancel);
         return answer == MessageAnswer::Ok;
     }
 
@@ -214,14 +211,14 @@ private:
 
     RunResult cancel(std::int64_t counter) {
         removeWhatWasWritten();
-        run_.setStatus(Status::plain("Cancelled"));
-        host_.showMessage("Splitting process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
+        run_.setStatus(Status::plain(messages::CancelledStatus));
+        host_.showMessage(messages::SplitCancelled, messages::ErrorCaption, MessageIcon::Error, MessageButtons::Ok);
         return result(RunOutcome::Cancelled, counter);
     }
 
     RunResult complete(std::int64_t counter) {
         if (request_.createBatch) {
-            run_.setStatus(Status::plain("Creating batch file..."));
+            run_.setStatus(Status::plain(messages::CreatingBatchStatus));
             host_.repaintStatus();
             CreateBatchFile(request_, fileList_, rules_);
         }
@@ -230,17 +227,16 @@ private:
         if (request_.createScript)
             CreateShellScript(request_, fileList_, checksums_ ? rules_.fileName(checksumPath_) : std::string(), rules_);
         removeStaleChunks(counter);
-        run_.setStatus(Status::plain("Done"));
-        host_.showMessage("Splitting process is completed.\rFile is splitted into " + std::to_string(counter) +
-                              " files.",
-                          "Information", MessageIcon::Information, MessageButtons::Ok);
+        run_.setStatus(Status::plain(messages::DoneStatus));
+        host_.showMessage(messages::SplitCompleted(counter), messages::InformationCaption, MessageIcon::Information,
+                          MessageButtons::Ok);
         return result(RunOutcome::Completed, counter);
     }
 
     // A completed split has ended every chunk it created: the sums are those
     // of fileList_, in order.
     void writeChecksumFile() {
-        const std::vector<std::string> sums = checksums_->chunkSums(true);
+        const std::vector<std::string> sums = checksums_->chunkSums(ResultsToTake::AllAskedFor);
         std::string text;
         for (std::size_t i = 0; i < sums.size(); ++i)
             text += FormatChecksumLine({sums[i], rules_.fileName(fileList_[i])});
@@ -265,7 +261,7 @@ private:
     const PathRules& rules_;
     const std::int64_t chunkBytes_;
     const bool floppy_;
-    InputFile source_;
+    InputFile& source_;
     const std::optional<FileIdentity> sourceIdentity_;
     EngineRun run_;
     CopyStream stream_;
@@ -278,7 +274,8 @@ private:
 } // namespace
 
 RunResult SplitFile(const SplitRequest& request, EngineHost& host, const PathRules& rules) {
-    return SplitRun(request, host, rules).execute();
+    InputFile source = request.standardInput ? InputFile::standardInput() : OpenRunInput(request.source);
+    return SplitRun(request, host, rules, source).execute();
 }
 
 } // namespace tolvar

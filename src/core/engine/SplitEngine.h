@@ -1,25 +1,25 @@
 #pragma once
 
-#include "text/AppInfo.h"
 #include "engine/EngineHost.h"
-#include "rules/PathRules.h"
 #include "engine/RunResult.h"
+#include "rules/PathRules.h"
+#include "text/AppInfo.h"
 
 #include <cstdint>
 #include <string>
 
 namespace tolvar {
 
-// What a split run reads from the main window's Split tab.
+// What a split run is asked to do.
 struct SplitRequest {
-    std::string source;          // edFileToSplit
-    std::string destFolder;      // edDestFolderSplit
-    std::int64_t chunkKB = 1413; // UpDown1 position; the chunk is chunkKB * 1024 bytes
-    std::int64_t chunkBytes = 0; // where set, the chunk size in bytes instead of chunkKB
-    bool padded = true;          // cbPaddedZero
-    bool createBatch = false;    // cbCreateBatch
-    bool createScript = false;   // NAME.sh, the POSIX shell script that joins the chunks
-    bool createChecksum = false; // cbCreateChecksum: NAME.sha256 beside the chunks
+    std::string source;                // the file to split
+    std::string destFolder;            // the folder for the chunks
+    std::int64_t chunkKB = 1413;       // the chunk is chunkKB * 1024 bytes
+    std::int64_t chunkBytes = 0;       // where set, the chunk size in bytes instead of chunkKB
+    bool padded = true;                // chunk numbers of three digits: NAME.001, not NAME.1
+    bool createBatch = false;          // the join batch script NAME.bat beside the chunks
+    bool createScript = false;         // NAME.sh, the POSIX shell script that joins the chunks
+    bool createChecksum = false;       // NAME.sha256 beside the chunks
     // Read standard input to its end instead of the file `source`, which then
     // only names the chunks (its folder is not used).
     bool standardInput = false;

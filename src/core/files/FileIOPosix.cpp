@@ -2,6 +2,7 @@
 #include "Error.h"
 #include "files/FileIO.h"
 #include "files/FileIONative.h"
+#include "text/Messages.h"
 
 #include <cerrno>
 #include <climits>
@@ -73,7 +74,7 @@ InputFile::InputFile(const std::string& path) : path_(path) {
     if (!IsRegular(st)) {
         ::close(fd);
         ThrowFileError(FileOperation::Open, path, FileErrorKind::AccessDenied,
-                       S_ISDIR(st.st_mode) ? "Is a directory" : "Not a regular file");
+                       S_ISDIR(st.st_mode) ? messages::IsAFolderReason : messages::NotARegularFileReason);
     }
     handle_ = fd;
     sizeAtOpen_ = static_cast<std::int64_t>(st.st_size);
@@ -163,7 +164,7 @@ void OutputFile::write(const void* data, std::size_t count) {
             ThrowSystemError(FileOperation::Write, path_, errno);
         }
         if (n == 0) // a write that stores nothing and reports nothing: the disk is full
-            ThrowFileError(FileOperation::Write, path_, FileErrorKind::DiskFull, "Nothing could be written");
+            ThrowFileError(FileOperation::Write, path_, FileErrorKind::DiskFull, messages::NothingWrittenReason);
         p += n;
         count -= static_cast<std::size_t>(n);
     }

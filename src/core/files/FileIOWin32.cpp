@@ -6,6 +6,7 @@
 #include "files/FileIO.h"
 #include "files/FileIONative.h"
 #include "files/SystemText.h"
+#include "text/Messages.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -83,7 +84,7 @@ InputFile::InputFile(const std::string& path) : path_(path) {
         ThrowLastError(FileOperation::Open, path);
     if (::GetFileType(h) != FILE_TYPE_DISK) {
         ::CloseHandle(h);
-        ThrowFileError(FileOperation::Open, path, FileErrorKind::AccessDenied, "Not a regular file");
+        ThrowFileError(FileOperation::Open, path, FileErrorKind::AccessDenied, messages::NotARegularFileReason);
     }
     handle_ = h;
     LARGE_INTEGER size;
@@ -158,7 +159,7 @@ void OutputFile::write(const void* data, std::size_t count) {
         if (!::WriteFile(handle_, p, ask, &written, nullptr))
             ThrowLastError(FileOperation::Write, path_);
         if (written == 0) // nothing stored and nothing reported: the disk is full
-            ThrowFileError(FileOperation::Write, path_, FileErrorKind::DiskFull, "Nothing could be written");
+            ThrowFileError(FileOperation::Write, path_, FileErrorKind::DiskFull, messages::NothingWrittenReason);
         p += written;
         count -= written;
     }

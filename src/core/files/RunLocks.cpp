@@ -1,6 +1,7 @@
 #include "files/RunLocks.h"
 
 #include "Error.h"
+#include "text/Messages.h"
 
 namespace tolvar {
 
@@ -9,7 +10,7 @@ namespace {
 FileLock Lock(const std::string& path, FileLock::Missing missing) {
     auto lock = FileLock::acquire(path, RunLockWait, missing);
     if (!lock)
-        throw Error("Another split or join is using \"" + path + "\". Try again when it has finished.");
+        throw Error(messages::SeriesInUse(path));
     return std::move(*lock);
 }
 

@@ -4,6 +4,7 @@
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/SystemText.h"
+#include "text/Messages.h"
 
 namespace tolvar {
 
@@ -48,8 +49,7 @@ std::string EscapeForEcho(const std::string& name) {
 // page cannot hold would name another file, or none.
 void RefuseUnwritable(const std::string& name) {
     if (!Quotable(name) || !ToBatchCodePage(name))
-        throw Error("The batch file was not created: the file name \"" + name +
-                    "\" cannot be written safely into a batch file.");
+        throw Error(messages::BatchNameUnsafe(name));
 }
 
 // Where a COPY fails, the script jumps here, says so and ends with an error

@@ -1,9 +1,10 @@
 #include "formats/ChecksumFile.h"
 
-#include "copy/Digest.h"
 #include "Error.h"
+#include "copy/Digest.h"
 #include "files/FileIO.h"
 #include "files/SystemText.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <cctype>
@@ -78,7 +79,7 @@ std::vector<std::string_view> LinesOf(std::string_view text) {
 }
 
 [[noreturn]] void ThrowUnreadable(const std::string& path, const std::string& why) {
-    throw Error("The checksum file \"" + path + "\" cannot be used: " + why);
+    throw Error(messages::ChecksumFileUnusable(path, why));
 }
 
 std::string FolderOf(const ChunkSeries& series, const PathRules& rules) {
@@ -127,7 +128,7 @@ std::optional<SeriesChecksums> ReadSeriesChecksums(const ChunkSeries& series, co
             continue;
         const auto line = ParseChecksumLine(raw);
         if (!line)
-            ThrowUnreadable(checks.path, "line " + std::to_string(number) + " is not a SHA-256 checksum line.");
+            ThrowUnreadable(checks.path, messages::NotAChecksumLine(number));
         if (line->name == joinedName && !checks.whole) {
             checks.whole = line->hex;
             continue;
@@ -135,13 +136,12 @@ std::optional<SeriesChecksums> ReadSeriesChecksums(const ChunkSeries& series, co
         const std::int64_t chunkNumber = series.firstNumber + static_cast<std::int64_t>(checks.chunks.size());
         const std::string chunk = series.nameOf(rules, chunkNumber);
         if (line->name != rules.fileName(chunk))
-            ThrowUnreadable(checks.path, "it lists \"" + line->name + "\" where chunk \"" + rules.fileName(chunk) +
-                                             "\" of this series should come.");
+            ThrowUnreadable(checks.path, messages::ListsWrongChunk(line->name, rules.fileName(chunk)));
         checks.chunks.push_back(chunk);
         checks.hashes.push_back(line->hex);
     }
     if (checks.chunks.empty() && !checks.whole)
-        ThrowUnreadable(checks.path, "it lists no file.");
+        ThrowUnreadable(checks.path, messages::ListsNoFile);
     return checks;
 }
 
@@ -176,7 +176,7 @@ CrcRecord ParseCrcRecord(const std::string& path) {
             utf8Name = value;
     }
     if (!size || !crc)
-        ThrowUnreadable(path, "it gives no size and CRC-32 that can be read.");
+        ThrowUnreadable(path, messages::NoReadableCrc);
     record.size = *size;
     record.crc32 = *crc;
     // The name in this system's 8-bit text: the UTF-8 one where that text is
@@ -216,20 +216,19 @@ SeriesCheck VerifySeries(const std::string& firstChunk, const PathRules& rules) 
     const std::string joinedName = JoinedFileName(rules, firstChunk);
     const auto checks = ReadSeriesChecksums(series, joinedName, rules);
     if (!checks)
-        throw Error("There is no checksum file \"" + ChecksumPathOf(series, joinedName, rules) +
-                    "\" beside the chunks.");
+        throw Error(messages::NoChecksumFile(ChecksumPathOf(series, joinedName, rules)));
     SeriesCheck result;
     result.checksumFile = checks->path;
     for (std::size_t i = 0; i < checks->chunks.size(); ++i) {
         const std::string& chunk = checks->chunks[i];
         ++result.chunksChecked;
         if (!FileExists(chunk)) {
-            result.problems.push_back("Chunk file \"" + chunk + "\" is missing.");
+            result.problems.push_back(messages::ChunkMissing(chunk));
             continue;
         }
         try {
             if (Sha256Of(chunk) != checks->hashes[i])
-                result.problems.push_back("Chunk file \"" + chunk + "\" does not match its checksum.");
+                result.problems.push_back(messages::ChunkDoesNotMatchItsChecksum(chunk));
         } catch (const Error& error) {
             result.problems.push_back(error.describe());
         }

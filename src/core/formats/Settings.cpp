@@ -1,14 +1,16 @@
 #include "formats/Settings.h"
 
-#include "text/AppInfo.h"
 #include "Error.h"
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/SystemText.h"
+#include "text/AppInfo.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <variant>
 
 #ifndef _WIN32
 #include <pwd.h>
@@ -36,6 +38,85 @@ int chunkCodeOf(int chunk) {
     return (chunk >= Chunk1440 && chunk <= Chunk360) ? chunk : ChunkCustom;
 }
 
+enum class SettingsSection { Window, Last };
+
+// How a key's value is read and written beyond its type.
+enum class KeyRule {
+    Plain,
+    ChunkCode,  // 0..3 a preset, anything else custom; a missing key reads as the first preset
+    CustomSize, // only for a custom chunk code (read after it), kept MinChunkKB..MaxChunkKB
+};
+
+struct SettingsKey {
+    SettingsSection section;
+    const char* name;
+    std::variant<int Settings::*, bool Settings::*, std::string Settings::*> field;
+    KeyRule rule = KeyRule::Plain;
+};
+
+// Every key of the settings file, in the order it is written.
+const std::array<SettingsKey, 12> SettingsKeys{{
+    {SettingsSection::Window, "Left", &Settings::left},
+    {SettingsSection::Window, "Top", &Settings::top},
+    {SettingsSection::Last, "FileToSplit", &Settings::fileToSplit},
+    {SettingsSection::Last, "DestFolderSplit", &Settings::destFolderSplit},
+    {SettingsSection::Last, "Chunk", &Settings::chunk, KeyRule::ChunkCode},
+    {SettingsSection::Last, "ChunkSize", &Settings::chunkSize, KeyRule::CustomSize},
+    {SettingsSection::Last, "CreateBatch", &Settings::createBatch},
+    {SettingsSection::Last, "PaddedZero", &Settings::paddedZero},
+    {SettingsSection::Last, "FileToJoin", &Settings::fileToJoin},
+    {SettingsSection::Last, "DestFolderJoin", &Settings::destFolderJoin},
+    {SettingsSection::Last, "Delete", &Settings::deleteChunks},
+    {SettingsSection::Last, "CreateChecksum", &Settings::createChecksum},
+}};
+
+std::string sectionName(SettingsSection section, const std::string& appTitle) {
+    return section == SettingsSection::Window ? WindowSection(appTitle) : LastSection(appTitle);
+}
+
+// Reads `key` into `s`; a value missing or not valid keeps the one in `current`.
+void readKey(const IniFile& ini, const std::string& section, const SettingsKey& key, const Settings& current,
+             Settings& s) {
+    if (const auto* text = std::get_if<std::string Settings::*>(&key.field)) {
+        s.*(*text) = ini.readString(section, key.name, current.*(*text));
+    } else if (const auto* flag = std::get_if<bool Settings::*>(&key.field)) {
+        s.*(*flag) = ini.readBool(section, key.name, current.*(*flag));
+    } else {
+        const auto number = std::get<int Settings::*>(key.field);
+        if (key.rule == KeyRule::ChunkCode)
+            s.*number = chunkCodeOf(ini.readInteger(section, key.name, Chunk1440));
+        else if (key.rule == KeyRule::CustomSize && s.chunk != ChunkCustom)
+            return;
+        else if (key.rule == KeyRule::CustomSize)
+            s.*number = ClampChunkKB(ini.readInteger(section, key.name, current.*number));
+        else
+            s.*number = ini.readInteger(section, key.name, current.*number);
+    }
+}
+
+void writeKey(IniFile& ini, const std::string& section, const SettingsKey& key, const Settings& settings) {
+    if (const auto* text = std::get_if<std::string Settings::*>(&key.field)) {
+        ini.writeString(section, key.name, settings.*(*text));
+    } else if (const auto* flag = std::get_if<bool Settings::*>(&key.field)) {
+        ini.writeBool(section, key.name, settings.*(*flag));
+    } else {
+        const int value = settings.*std::get<int Settings::*>(key.field);
+        if (key.rule == KeyRule::ChunkCode)
+            ini.writeInteger(section, key.name, chunkCodeOf(value));
+        else if (key.rule != KeyRule::CustomSize || chunkCodeOf(settings.chunk) == ChunkCustom)
+            ini.writeInteger(section, key.name, value);
+    }
+}
+
+// Erases the section and writes its keys afresh.
+void writeSection(IniFile& ini, SettingsSection section, const std::string& appTitle, const Settings& settings) {
+    const std::string name = sectionName(section, appTitle);
+    ini.eraseSection(name);
+    for (const SettingsKey& key : SettingsKeys)
+        if (key.section == section)
+            writeKey(ini, name, key, settings);
+}
+
 #ifndef _WIN32
 // HOME can be missing for programs started by services; the password
 // database still knows the user's home folder.
@@ -58,10 +139,6 @@ int PresetKB(int chunkCode) {
     return 0;
 }
 
-int ClampChunkKB(std::int64_t kb) {
-    return static_cast<int>(std::clamp<std::int64_t>(kb, MinChunkKB, MaxChunkKB));
-}
-
 std::string WindowSection(const std::string& appTitle) {
     return StripLastWord(appTitle) + " Window";
 }
@@ -80,7 +157,7 @@ void WriteSettingsFile(const std::string& path, const IniFile& ini) {
     try {
         WriteWholeFile(path, ini.text(), {.durable = true, .rewriteInPlaceWhenFolderIsClosed = true});
     } catch (const Error&) {
-        throw Error(FormatWithText("Unable to write to %s", path));
+        throw Error(messages::UnableToWriteTo(path));
     }
 }
 
@@ -91,23 +168,9 @@ Settings LoadSettings(const std::string& path, const std::string& appTitle, cons
     } catch (const Error&) {
         // An unreadable file gives every value its default, as a missing one.
     }
-    const std::string window = WindowSection(appTitle);
-    const std::string last = LastSection(appTitle);
-
     Settings s = current;
-    s.left = ini.readInteger(window, "Left", current.left);
-    s.top = ini.readInteger(window, "Top", current.top);
-    s.fileToSplit = ini.readString(last, "FileToSplit", current.fileToSplit);
-    s.destFolderSplit = ini.readString(last, "DestFolderSplit", current.destFolderSplit);
-    s.chunk = chunkCodeOf(ini.readInteger(last, "Chunk", Chunk1440));
-    if (s.chunk == ChunkCustom)
-        s.chunkSize = ClampChunkKB(ini.readInteger(last, "ChunkSize", current.chunkSize));
-    s.createBatch = ini.readBool(last, "CreateBatch", current.createBatch);
-    s.paddedZero = ini.readBool(last, "PaddedZero", current.paddedZero);
-    s.fileToJoin = ini.readString(last, "FileToJoin", current.fileToJoin);
-    s.destFolderJoin = ini.readString(last, "DestFolderJoin", current.destFolderJoin);
-    s.deleteChunks = ini.readBool(last, "Delete", current.deleteChunks);
-    s.createChecksum = ini.readBool(last, "CreateChecksum", current.createChecksum);
+    for (const SettingsKey& key : SettingsKeys)
+        readKey(ini, sectionName(key.section, appTitle), key, current, s);
     return s;
 }
 
@@ -119,30 +182,13 @@ void SaveSettings(const std::string& path, const std::string& appTitle, const Se
     try {
         ini = ReadSettingsFile(path);
     } catch (const Error&) {
-        throw Error(FormatWithText("Unable to write to %s", path));
-    }
-    if (saveWindowPosition) {
-        const std::string window = WindowSection(appTitle);
-        ini.eraseSection(window);
-        ini.writeInteger(window, "Left", settings.left);
-        ini.writeInteger(window, "Top", settings.top);
+        throw Error(messages::UnableToWriteTo(path));
     }
     // Erasing first drops keys that are no longer written, such as the
     // ChunkSize of a custom size once a preset is chosen.
-    const std::string last = LastSection(appTitle);
-    ini.eraseSection(last);
-    ini.writeString(last, "FileToSplit", settings.fileToSplit);
-    ini.writeString(last, "DestFolderSplit", settings.destFolderSplit);
-    const int code = chunkCodeOf(settings.chunk);
-    ini.writeInteger(last, "Chunk", code);
-    if (code == ChunkCustom)
-        ini.writeInteger(last, "ChunkSize", settings.chunkSize);
-    ini.writeBool(last, "CreateBatch", settings.createBatch);
-    ini.writeBool(last, "PaddedZero", settings.paddedZero);
-    ini.writeString(last, "FileToJoin", settings.fileToJoin);
-    ini.writeString(last, "DestFolderJoin", settings.destFolderJoin);
-    ini.writeBool(last, "Delete", settings.deleteChunks);
-    ini.writeBool(last, "CreateChecksum", settings.createChecksum);
+    if (saveWindowPosition)
+        writeSection(ini, SettingsSection::Window, appTitle, settings);
+    writeSection(ini, SettingsSection::Last, appTitle, settings);
     WriteSettingsFile(path, ini);
 }
 

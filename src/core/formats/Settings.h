@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/IniFile.h"
+#include "rules/Limits.h"
 
 #include <array>
 #include <cstdint>
@@ -29,11 +30,6 @@ inline constexpr std::array<ChunkPreset, 4> ChunkPresets{{
 // The preset size in KB of a chunk code (1413, 1178, 706, 353); 0 for custom.
 int PresetKB(int chunkCode);
 
-inline constexpr int MinChunkKB = 32;
-inline constexpr int MaxChunkKB = 28800;
-// Brings a chunk size into MinChunkKB..MaxChunkKB, as the spinner does.
-int ClampChunkKB(std::int64_t kb);
-
 // Everything the settings file remembers: the window position and every input
 // of both tabs. The initial values are the window's design.
 struct Settings {
@@ -42,7 +38,7 @@ struct Settings {
     std::string fileToSplit;
     std::string destFolderSplit;
     int chunk = Chunk1440; // the checked radio button's code, 0..4
-    int chunkSize = 1440;  // spinner value in KB (kept 32..28800)
+    int chunkSize = 1440;  // the custom size in KB, kept MinChunkKB..MaxChunkKB
     bool createBatch = false;
     bool paddedZero = true;
     std::string fileToJoin;

@@ -1,6 +1,7 @@
 #include "text/Status.h"
 
 #include "rules/ProgressRange.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 
 #include <string>
@@ -10,12 +11,7 @@ namespace tolvar {
 namespace {
 
 std::string withBlock(const char* verb, const Status& s, std::string_view separator) {
-    return std::string(verb) + " file #" + std::to_string(s.number) + " (" + std::to_string(s.percent()) + "% of " +
-           FormatKB(s.maxBytes, separator) + " KB)...";
-}
-
-std::string chunkOnly(const char* verb, const Status& s) {
-    return std::string(verb) + " file #" + std::to_string(s.number) + "...";
+    return messages::ChunkBlockStatus(verb, s.number, s.percent(), FormatKB(s.maxBytes, separator));
 }
 
 } // namespace
@@ -26,10 +22,10 @@ int Status::percent() const {
 
 std::string Status::format(std::string_view thousandsSeparator) const {
     switch (kind) {
-    case Kind::CreatingFile: return chunkOnly("Creating", *this);
-    case Kind::CreatingFileBlock: return withBlock("Creating", *this, thousandsSeparator);
-    case Kind::JoiningFile: return chunkOnly("Joining", *this);
-    case Kind::JoiningFileBlock: return withBlock("Joining", *this, thousandsSeparator);
+    case Kind::CreatingFile: return messages::ChunkStatus(messages::CreatingVerb, number);
+    case Kind::CreatingFileBlock: return withBlock(messages::CreatingVerb, *this, thousandsSeparator);
+    case Kind::JoiningFile: return messages::ChunkStatus(messages::JoiningVerb, number);
+    case Kind::JoiningFileBlock: return withBlock(messages::JoiningVerb, *this, thousandsSeparator);
     case Kind::Plain: break;
     }
     return text ? std::string(text) : std::string();

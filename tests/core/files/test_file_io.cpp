@@ -1,9 +1,9 @@
 #include "CaseNames.h"
-#include "copy/CopyStream.h"
 #include "Error.h"
+#include "TestSupport.h"
+#include "copy/CopyStream.h"
 #include "files/FileIO.h"
 #include "files/SystemText.h"
-#include "TestSupport.h"
 
 #include <cerrno>
 #include <csignal>
@@ -201,7 +201,7 @@ TEST_P(CopyStreamMethod, CarriesBlocksAcrossSpansAndOutputs) {
     WriteFile(dir.file("in"), data);
     InputFile in(dir.file("in"));
     CopyStream stream(4096, method); // small spans, so blocks straddle them
-    stream.setInput(&in);
+    stream.setInput(in);
     for (int part = 0; part < 4; ++part) {
         const auto name = dir.file("out" + std::to_string(part));
         OutputFile out(name);
@@ -233,7 +233,7 @@ TEST_P(CopyStreamMethod, ASourceThatShrinksEndsCleanly) {
     InputFile in(dir.file("in"));
     OutputFile out(dir.file("out"));
     CopyStream stream(1 << 20, method);
-    stream.setInput(&in);
+    stream.setInput(in);
     stream.setOutput(&out);
     std::size_t taken = stream.transfer(1024);
     fs::resize_file(dir.file("in"), 500);

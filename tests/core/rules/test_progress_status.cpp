@@ -1,8 +1,8 @@
-#include "engine/EngineRun.h"
 #include "Error.h"
+#include "TestSupport.h"
+#include "engine/EngineRun.h"
 #include "rules/ProgressRange.h"
 #include "text/Status.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -164,9 +164,9 @@ TEST(EngineRun, RunBytesGoOnAcrossRanges) {
         InputFile input(dir.file(name));
         run.startRange(input.sizeAtOpen(), ++chunk);
         EXPECT_EQ(host.progress.position, 0);
-        stream.setInput(&input);
+        stream.setInput(input);
         run.copyBlocks(stream, Status::Kind::JoiningFileBlock, chunk, 2048, 1 << 20);
-        stream.setInput(nullptr);
+        stream.endInput();
         EXPECT_EQ(host.progress.position, input.sizeAtOpen());
     }
     EXPECT_EQ(host.progress.runBytes, 8000);
