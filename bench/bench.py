@@ -6,7 +6,7 @@ runs ours and the peers alternately after a warm-up, checks every output with
 cmp, and prints medians and the median of the paired ratios (ours / peer;
 below 1.0 is better) with the peak resident memory of each run.
 
-    python3 bench/bench.py [--build build] [--work DIR] [--runs 5] [--size-mib 1024]
+    python3 bench/bench.py [--build build] [--work DIR] [--runs 5] [--size-mib 1024] [--only PART]
 """
 import argparse
 import math
@@ -222,6 +222,60 @@ def bench_checksums(tool, work, source, kib, runs):
     return [split_peer, split_self, join_peer]
 
 
+def bench_recovery(tool, work, source, kib, runs, recovery=2):
+    """split --recovery against our split followed by par2 create with the same slice size and count,
+    the checked join against our unchecked one, and a join that rebuilds 2 lost chunks against
+    par2 repair followed by cat."""
+    name = os.path.basename(source)
+    slice_bytes = kib * 1024
+    split_case = Case(f"split --recovery {recovery} vs split && par2 create")
+    checked_case = Case("checked join vs our join --no-verify")
+    rebuild_case = Case(f"join rebuilding {recovery} chunks vs par2 repair && cat")
+    ours_dir, peer_dir = os.path.join(work, "rec-ours"), os.path.join(work, "rec-peer")
+    peer_split = (f"'{tool}' split '{source}' -d '{peer_dir}' -s {kib} -q && cd '{peer_dir}' && "
+                  f"par2 create -q -q -s{slice_bytes} -c{recovery} -n{recovery} -u {name}.par2 {name}.[0-9]*")
+    for i in range(runs + 1):  # the first round warms up and is not counted
+        for who in (("ours", "peer") if i % 2 == 0 else ("peer", "ours")):
+            if who == "ours":
+                drop(ours_dir)
+                r = run([tool, "split", source, "-d", ours_dir, "-s", str(kib), "--recovery", str(recovery), "-q"],
+                        inputs=[source])
+            else:
+                drop(peer_dir)
+                r = run(["sh", "-c", peer_split], inputs=[source])
+            if i:
+                (split_case.ours if who == "ours" else split_case.peer).append(r)
+        if subprocess.run(["par2", "verify", "-q", "-q", name + ".par2"], cwd=ours_dir).returncode != 0:
+            sys.exit("par2 verify does not accept our recovery files")
+        chunks = [c for c in chunk_names(ours_dir, name) if c[len(name) + 1:].isdigit()]
+        chunk_paths = [os.path.join(ours_dir, c) for c in chunks]
+        joined = os.path.join(work, "rec-joined")
+        for who in (("ours", "peer") if i % 2 == 0 else ("peer", "ours")):
+            drop(joined)
+            args = [tool, "join", chunk_paths[0], "-d", joined, "-q"] + ([] if who == "ours" else ["--no-verify"])
+            r = run(args, inputs=chunk_paths)
+            cmp(source, os.path.join(joined, name))
+            if i:
+                (checked_case.ours if who == "ours" else checked_case.peer).append(r)
+        lost = [chunk_paths[len(chunk_paths) // 3], chunk_paths[2 * len(chunk_paths) // 3]]
+        for who in (("ours", "peer") if i % 2 == 0 else ("peer", "ours")):
+            folder = ours_dir if who == "ours" else peer_dir
+            for path in lost:
+                os.remove(os.path.join(folder, os.path.basename(path)))
+            present = [os.path.join(folder, c) for c in chunks if os.path.exists(os.path.join(folder, c))]
+            drop(joined)
+            if who == "ours":
+                r = run([tool, "join", os.path.join(folder, chunks[0]), "-d", joined, "-q"], inputs=present)
+            else:
+                os.makedirs(joined, exist_ok=True)
+                r = run(["sh", "-c", f"cd '{folder}' && par2 repair -q -q {name}.par2 && "
+                                     f"cat {name}.[0-9]* > '{joined}/{name}'"], inputs=present)
+            cmp(source, os.path.join(joined, name))
+            if i:
+                (rebuild_case.ours if who == "ours" else rebuild_case.peer).append(r)
+    return [split_case, checked_case, rebuild_case]
+
+
 def run_window(cmd, inputs):
     """Runs the window bench; returns (process run, engine-only run) as run() does."""
     with tempfile.TemporaryFile("w+") as out:
@@ -324,10 +378,10 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--size-mib", type=int, default=1024)
     parser.add_argument("--big-mib", type=int, default=5120, help="size of the sparse large-file case")
-    parser.add_argument("--only", choices=["copy", "checksums", "window", "sparse"], action="append",
+    parser.add_argument("--only", choices=["copy", "checksums", "recovery", "window", "sparse"], action="append",
                         help="run only these parts (repeatable); all by default")
     args = parser.parse_args()
-    parts = set(args.only or ["copy", "checksums", "window", "sparse"])
+    parts = set(args.only or ["copy", "checksums", "recovery", "window", "sparse"])
 
     if not os.access(TIME, os.X_OK):
         sys.exit(f"{TIME} not found: apt-get install time")
@@ -348,6 +402,13 @@ def main():
     if "checksums" in parts:
         for case in bench_checksums(tool, work, source, 1413, args.runs):
             print(case.row(), flush=True)
+
+    if "recovery" in parts:
+        if shutil.which("par2"):
+            for case in bench_recovery(tool, work, source, 1413, args.runs):
+                print(case.row(), flush=True)
+        else:
+            print("(par2 not installed: no recovery cases)")
 
     gui_bench = os.path.join(args.build, "bench", "tolvar-gui-bench")
     if "window" not in parts:

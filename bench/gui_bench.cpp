@@ -7,12 +7,12 @@
 //   tolvar-gui-bench split SOURCE DEST_FOLDER CHUNK_KB
 //   tolvar-gui-bench join FIRST_CHUNK DEST_FOLDER
 #include "Error.h"
-#include "engine/JoinEngine.h"
 #include "ProgressDialog.h"
 #include "RunFrame.h"
+#include "UserDialogs.h"
+#include "engine/JoinEngine.h"
 #include "engine/SplitEngine.h"
 #include "text/TextRules.h"
-#include "UserDialogs.h"
 
 #include <QApplication>
 

@@ -1,7 +1,12 @@
-# Two Debian packages from the one build, made from the install rules by
-# `cpack -G DEB`: tolvar-split, the command line with its man page and shell
-# completions, which needs no toolkit; and tolvar-split-gui, the window with
-# its desktop entry, metainfo and icons, which depends on the first.
+# The packages, built from the install rules: on Windows the installer
+# (`cpack -G NSIS`) and the portable archive (`cpack -G ZIP`); elsewhere two
+# Debian packages (`cpack -G DEB`): tolvar-split, the command line with its man
+# page and shell completions, which needs no toolkit; and tolvar-split-gui, the
+# window with its desktop entry, metainfo and icons, which depends on the first.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
+  return()
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvar-split)
 set(CPACK_PACKAGE_VENDOR "Tolvar Apps")

@@ -17,6 +17,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     "$wineserver" --wait 9>&-
     touch "$WINEPREFIX/.tolvar-ready"
   fi
+  # The tests run without a display: windows are made and driven all the
+  # same, through Wine's graphics driver that draws nowhere.
+  if [ ! -f "$WINEPREFIX/.tolvar-headless" ]; then
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1 9>&-
+    touch "$WINEPREFIX/.tolvar-headless"
+  fi
   # One server for a run of tests, kept a minute past the last program, spares
   # each program the server's start. Wine's own services start with the first
   # program of a server and live as long as it; they inherit that program's

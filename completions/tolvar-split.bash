@@ -16,7 +16,7 @@ _tolvar_split() {
     local command="" joinCensus=0 i
     for ((i = 1; i < COMP_CWORD; i++)); do
         case "${COMP_WORDS[i]}" in
-            split | join | verify | analyze) [[ -z $command ]] && command="${COMP_WORDS[i]}" ;;
+            split | join | verify | repair | analyze) [[ -z $command ]] && command="${COMP_WORDS[i]}" ;;
             --join) joinCensus=1 ;;
         esac
     done
@@ -37,20 +37,21 @@ _tolvar_split() {
             mapfile -t COMPREPLY < <(compgen -W "1.44 1.2 720 360 fat32 cd dvd email" -- "$cur")
             return
             ;;
-        -s | --size | -n | --number | --name) return ;;
+        -s | --size | -n | --number | --name | --recovery) return ;;
     esac
 
     local options
     case "$command" in
         "") options="-h --help -V --version" ;;
         split) options="-d --dest -s --size -p --preset -n --number --name --plain --batch --script --checksum
-                        -y --yes -q --quiet -h --help" ;;
-        join) options="-d --dest -o --output --delete --no-verify -y --yes -q --quiet -h --help" ;;
+                        --recovery -y --yes -q --quiet -h --help" ;;
+        join) options="-d --dest -o --output --delete --no-verify --allow-short -y --yes -q --quiet -h --help" ;;
         verify) options="-h --help" ;;
+        repair) options="-q --quiet -h --help" ;;
         analyze) options="--join -s --size -p --preset -n --number -h --help" ;;
     esac
     if [[ -z $command && $cur != -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "split join verify analyze" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "split join verify repair analyze" -- "$cur")
         return
     fi
     if [[ $cur == -* ]]; then
@@ -59,7 +60,7 @@ _tolvar_split() {
     fi
 
     compopt -o filenames 2>/dev/null
-    if [[ $command == join || $command == verify || $joinCensus == 1 ]]; then
+    if [[ $command == join || $command == verify || $command == repair || $joinCensus == 1 ]]; then
         _tolvar_split_first_chunks "$cur"
     else
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")

@@ -1,6 +1,6 @@
 # fish completion for tolvar-split
 
-set -l commands split join verify analyze
+set -l commands split join verify repair analyze
 
 # The files that can start a chunk series (FILE.000, FILE.001, FILE.1) and the
 # folders on the way to them.
@@ -11,7 +11,7 @@ function __tolvar_split_first_chunks
 end
 
 function __tolvar_split_takes_first_chunk
-    __fish_seen_subcommand_from join verify; or begin
+    __fish_seen_subcommand_from join verify repair; or begin
         __fish_seen_subcommand_from analyze; and __fish_contains_opt join
     end
 end
@@ -22,6 +22,7 @@ complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -s V -l 
 complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a split -d 'Split FILE, or standard input (-), into numbered chunks'
 complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a join -d 'Join the chunk series that starts at FIRST_CHUNK'
 complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a verify -d 'Check the chunks of a series against its checksum file'
+complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a repair -d 'Rebuild missing or damaged chunks from the PAR2 files'
 complete -c tolvar-split -n "not __fish_seen_subcommand_from $commands" -a analyze -d 'Show what a split would make, or count a chunk series'
 
 set -l sized "__fish_seen_subcommand_from split analyze; and not __fish_contains_opt join"
@@ -35,11 +36,14 @@ complete -c tolvar-split -n "__fish_seen_subcommand_from split" -l plain -d 'Pla
 complete -c tolvar-split -n "__fish_seen_subcommand_from split" -l batch -d 'Write the join batch script FILE.bat'
 complete -c tolvar-split -n "__fish_seen_subcommand_from split" -l script -d 'Write the POSIX shell script FILE.sh'
 complete -c tolvar-split -n "__fish_seen_subcommand_from split" -l checksum -d 'Write FILE.sha256 beside the chunks'
+complete -c tolvar-split -n "__fish_seen_subcommand_from split" -l recovery -x -d 'Write PAR2 files that rebuild any N lost chunks'
 complete -c tolvar-split -n "__fish_seen_subcommand_from split join" -s y -l yes -d 'Answer OK to every insert-disk prompt'
 complete -c tolvar-split -n "__fish_seen_subcommand_from split join" -s q -l quiet -d 'Show no progress and no result, only errors'
+complete -c tolvar-split -n "__fish_seen_subcommand_from repair" -s q -l quiet -d 'Show no progress'
 complete -c tolvar-split -n "__fish_seen_subcommand_from join" -s o -l output -r -F -d 'The joined file; - is standard output'
 complete -c tolvar-split -n "__fish_seen_subcommand_from join" -l delete -d 'Delete the chunks after a successful join'
 complete -c tolvar-split -n "__fish_seen_subcommand_from join" -l no-verify -d 'Do not check the chunks against a checksum file'
+complete -c tolvar-split -n "__fish_seen_subcommand_from join" -l allow-short -d 'Join even when a chunk other than the last is short'
 complete -c tolvar-split -n "__fish_seen_subcommand_from analyze" -l join -d 'Count the chunk series that starts at FILE'
 
 complete -c tolvar-split -n "__fish_seen_subcommand_from split analyze; and not __tolvar_split_takes_first_chunk" -F

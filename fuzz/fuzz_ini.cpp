@@ -5,6 +5,7 @@
 #include "FuzzReport.h"
 #include "formats/IniFile.h"
 #include "formats/Settings.h"
+#include "text/AppInfo.h"
 #include "text/TextRules.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -145,17 +146,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("a saved file loads back differently", "", "", ini.text());
 
     // The settings load never fails and keeps every value within its range.
-    const Settings loaded = LoadSettings(path, "Tolvar Split 1.4", Settings{});
+    const Settings loaded = LoadSettings(path, AppCaption, Settings{});
     if (loaded.chunk < Chunk1440 || loaded.chunk > ChunkCustom || loaded.chunkSize < MinChunkKB ||
         loaded.chunkSize > MaxChunkKB)
         Fail("loaded settings out of range");
-    SaveSettings(path, "Tolvar Split 1.4", loaded, true);
+    SaveSettings(path, AppCaption, loaded, true);
     // A text holding a line break is not stored, so it reads back as the
     // default; any other reads back as the profile functions read it.
     const auto stored = [](const std::string& text) {
         return text.find_first_of("\r\n") == std::string::npos ? AsRead(text) : std::string();
     };
-    const Settings reloaded = LoadSettings(path, "Tolvar Split 1.4", Settings{});
+    const Settings reloaded = LoadSettings(path, AppCaption, Settings{});
     if (reloaded.left != loaded.left || reloaded.top != loaded.top || reloaded.chunk != loaded.chunk ||
         reloaded.chunkSize != loaded.chunkSize || reloaded.createBatch != loaded.createBatch ||
         reloaded.paddedZero != loaded.paddedZero || reloaded.deleteChunks != loaded.deleteChunks ||

@@ -2,8 +2,8 @@
 // its folder and stem and differ only in their number, the joined file's
 // temporary name is never a member, and the joined file is one only in the
 // case the join engine refuses.
-#include "rules/ChunkNames.h"
 #include "FuzzRules.h"
+#include "rules/ChunkNames.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

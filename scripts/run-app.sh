@@ -6,7 +6,15 @@ bash scripts/install-deps.sh --run
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: starting the application on a virtual X display (xvfb-run)." >&2
-  exec xvfb-run -a -s "-screen 0 1280x800x24" build/TolvarSplit
+  # No desktop: the window goes on a virtual X display, which nobody sees;
+  # say where it is, how to take a picture of it and how to stop it.
+  exec xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    {
+      echo "No display found: the application runs on the virtual X display $DISPLAY (xvfb-run),"
+      echo "where nobody can see it. To take a picture of it, from another shell:"
+      echo "  XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root tolvar-split.png"
+      echo "To stop it: Ctrl-C here, or from another shell: kill $$"
+    } >&2
+    exec build/TolvarSplit'
 fi
 exec build/TolvarSplit

@@ -3,7 +3,10 @@
 #include <csignal>
 #include <initializer_list>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <signal.h>
 #endif
 
@@ -23,11 +26,29 @@ const volatile std::sig_atomic_t* CancelRequestFlag() {
     return &cancelRequested;
 }
 
+#ifdef _WIN32
+namespace {
+
+// Closing the console (or logging off) ends the process once this handler
+// returns, or after a few seconds: it raises the cancel flag and waits, so
+// that the run removes what it wrote and the process ends on its own.
+BOOL WINAPI OnConsoleClosing(DWORD event) {
+    if (event != CTRL_CLOSE_EVENT && event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT)
+        return FALSE; // Ctrl+C and Ctrl+Break go to the signal handlers
+    cancelRequested = 1;
+    ::Sleep(INFINITE);
+    return TRUE;
+}
+
+} // namespace
+#endif
+
 void InstallCancelHandlers() {
 #ifdef _WIN32
     std::signal(SIGINT, OnCancelSignal);
     std::signal(SIGTERM, OnCancelSignal);
     std::signal(SIGBREAK, OnCancelSignal);
+    ::SetConsoleCtrlHandler(OnConsoleClosing, TRUE);
 #else
     struct sigaction action {};
     action.sa_handler = OnCancelSignal;

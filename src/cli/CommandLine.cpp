@@ -23,20 +23,21 @@ namespace {
 
 constexpr const char* ProgramName = "tolvar-split";
 
-constexpr std::array<std::string_view, 4> CommandNames{"split", "join", "verify", "analyze"};
+constexpr std::array<std::string_view, 5> CommandNames{"split", "join", "verify", "repair", "analyze"};
 
 struct SynopsisLine {
     std::string_view command; // empty: the program's own options
     std::string_view line;
 };
 
-constexpr std::array<SynopsisLine, 7> Synopsis{{
+constexpr std::array<SynopsisLine, 8> Synopsis{{
     {"split", "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET | -n N] [--plain] [--batch] [--script] "
-              "[--checksum] [-y] [-q]"},
+              "[--checksum] [--recovery N] [-y] [-q]"},
     {"split", "tolvar-split split - --name NAME [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--script] "
-              "[--checksum] [-q]"},
-    {"join", "tolvar-split join FIRST_CHUNK [-d DIR | -o FILE] [--delete] [--no-verify] [-y] [-q]"},
+              "[--checksum] [--recovery N] [-q]"},
+    {"join", "tolvar-split join FIRST_CHUNK [-d DIR | -o FILE] [--delete] [--no-verify] [--allow-short] [-y] [-q]"},
     {"verify", "tolvar-split verify FIRST_CHUNK"},
+    {"repair", "tolvar-split repair FIRST_CHUNK [-q]"},
     {"analyze", "tolvar-split analyze FILE [-s SIZE | -p PRESET | -n N]"},
     {"analyze", "tolvar-split analyze --join FIRST_CHUNK"},
     {"", "tolvar-split -h | --help | -V | --version"},
@@ -68,15 +69,33 @@ constexpr const char* OutputNotes = "-o FILE names the joined file; -o - writes 
                                     "its checksum then stops the output with an error: what was already written\n"
                                     "stays written. A reader that stops reading (| head) ends the join quietly.\n";
 
+// Only the interruptions the platform has: Windows sends no signals but
+// Ctrl+C, Ctrl+Break and the closing of the console.
+#ifdef _WIN32
+constexpr const char* ExitNotes = "Exit status: 0 success; 1 failure, aborted join, refused input or a chunk that\n"
+                                  "does not match its checksum; 2 usage error; 130 cancelled (Ctrl+C, Ctrl+Break\n"
+                                  "or closing the console); 141 the reader of standard output went away.\n";
+#else
 constexpr const char* ExitNotes = "Exit status: 0 success; 1 failure, aborted join, refused input or a chunk that\n"
                                   "does not match its checksum; 2 usage error; 130 cancelled (Ctrl-C, SIGTERM,\n"
                                   "SIGHUP or SIGQUIT); 141 the reader of standard output went away.\n";
+#endif
 
 constexpr const char* ChecksumNotes =
     "With --checksum the split writes FILE.sha256 beside the chunks, in the format of\n"
     "sha256sum. A join checks every chunk and the joined file against it whenever\n"
     "it lies beside FIRST_CHUNK (or a .crc file of the same name, as commander-style\n"
     "file managers write).\n";
+
+constexpr const char* SeriesNotes = "A series that is not whole is not joined: a chunk missing while chunks numbered\n"
+                                    "above it are there, a chunk after the last one FILE.sha256 lists, or (unless\n"
+                                    "--allow-short) a chunk other than the last that is shorter than the first.\n";
+
+constexpr const char* RecoveryNotes = "With --recovery N the split also writes PAR2 recovery files, FILE.par2 and\n"
+                                      "FILE.volA+B.par2, that rebuild any N lost or damaged chunks; the PAR2 tools\n"
+                                      "(par2 verify FILE.par2, par2 repair FILE.par2) read them too. A join rebuilds\n"
+                                      "missing or damaged chunks from them by itself; a damaged chunk is kept as\n"
+                                      "CHUNK.damaged beside the rebuilt one.\n";
 
 // CLI11 describes usage from the options it knows; this program shows its
 // synopsis lines instead, all of them for the program, a command's own for it.
@@ -200,6 +219,7 @@ struct Parser {
     CLI::App* split = nullptr;
     CLI::App* join = nullptr;
     CLI::App* verify = nullptr;
+    CLI::App* repair = nullptr;
     CLI::App* analyze = nullptr;
     SizeOptions splitSize;
     SizeOptions analyzeSize;
@@ -218,11 +238,12 @@ struct Parser {
         // word is named as such rather than taken for a missing command.
         app.require_subcommand(0, 1);
         app.footer(std::string(SizeNotes) + "\n" + StreamNotes + "\n" + DirNotes + "\n" + OutputNotes + "\n" +
-                   ChecksumNotes + "\n" + ScriptNotes + "\n" + ExitNotes + "\n" +
+                   ChecksumNotes + "\n" + ScriptNotes + "\n" + RecoveryNotes + "\n" + ExitNotes + "\n" +
                    "Run \"tolvar-split COMMAND --help\" for the options of a command.\n");
         addSplit();
         addJoin();
         addVerify();
+        addRepair();
         addAnalyze();
     }
 
@@ -244,9 +265,14 @@ struct Parser {
                         "Write the POSIX shell script FILE.sh beside the chunks, which joins them with cat");
         split->add_flag("--checksum", invocation.createChecksum,
                         "Write FILE.sha256 beside the chunks: the SHA-256 of every chunk and of FILE");
+        split
+            ->add_option("--recovery", invocation.recovery,
+                         "Write PAR2 recovery files FILE.par2 and FILE.volA+B.par2 that rebuild any N lost chunks")
+            ->type_name("N")
+            ->check(CLI::Range(std::int64_t{0}, std::int64_t{65535}).description(""));
         AddCommonFlags(*split, invocation);
         split->footer(std::string(SizeNotes) + "\n" + StreamNotes + "\n" + DirNotes + "\n" + ChecksumNotes + "\n" +
-                      ScriptNotes + "\n" + ExitNotes);
+                      ScriptNotes + "\n" + RecoveryNotes + "\n" + ExitNotes);
     }
 
     void addJoin() {
@@ -268,8 +294,11 @@ struct Parser {
         join->add_flag(
             "--no-verify", [this](std::int64_t) { invocation.verify = false; },
             "Do not check the chunks against a checksum file beside them");
+        join->add_flag("--allow-short", invocation.allowShort,
+                       "Join even when a chunk other than the last is shorter than the first");
         AddCommonFlags(*join, invocation);
-        join->footer(std::string(DirNotes) + "\n" + OutputNotes + "\n" + ChecksumNotes + "\n" + ExitNotes);
+        join->footer(std::string(DirNotes) + "\n" + OutputNotes + "\n" + SeriesNotes + "\n" + ChecksumNotes + "\n" +
+                     RecoveryNotes + "\n" + ExitNotes);
     }
 
     void addVerify() {
@@ -278,8 +307,23 @@ struct Parser {
             ->required()
             ->check(NotEmpty);
         verify->footer("The checksum file is FILE.sha256 beside the chunks, FILE being FIRST_CHUNK without its last\n"
-                       "extension. Exit status: 0 every chunk matches; 1 a chunk is missing or does not match\n"
-                       "(each is named), or there is no checksum file; 2 usage error.\n");
+                       "extension. Its line for the whole file is checked on the chunks read in order, as a\n"
+                       "join reads them. Exit status: 0 everything listed matches; 1 a chunk is missing or\n"
+                       "does not match (each is named), the joined file would not match, there is nothing to\n"
+                       "check, or there is no checksum file; 2 usage error.\n");
+    }
+
+    void addRepair() {
+        repair =
+            AddCommand(app, "repair", "Rebuild missing or damaged chunks from the series' PAR2 files, without joining");
+        repair->add_option("FIRST_CHUNK", invocation.path, "The first chunk of the series")
+            ->required()
+            ->check(NotEmpty);
+        repair->add_flag("-q,--quiet", invocation.quiet, "Show no progress");
+        repair->footer("The recovery files are FILE.par2 and FILE.volA+B.par2 beside the chunks. A missing chunk is\n"
+                       "written under its name; a damaged one is first renamed CHUNK.damaged. Exit status: 0 every\n"
+                       "chunk is intact or was rebuilt; 1 too little recovery data (nothing is changed), or no\n"
+                       "recovery files; 2 usage error.\n");
     }
 
     void addAnalyze() {
@@ -322,7 +366,7 @@ struct Parser {
     std::variant<Invocation, int> finish(std::ostream& err) {
         const SizeOptions* size = nullptr;
         if (app.get_subcommands().empty()) {
-            return UsageError(err, "A command is required: split, join, verify or analyze");
+            return UsageError(err, "A command is required: split, join, verify, repair or analyze");
         }
         if (split->parsed()) {
             invocation.command = Command::Split;
@@ -335,6 +379,8 @@ struct Parser {
                 return UsageError(err, "--delete is refused with -o -: the chunks are the only copy kept");
         } else if (verify->parsed()) {
             invocation.command = Command::Verify;
+        } else if (repair->parsed()) {
+            invocation.command = Command::Repair;
         } else if (joinCensus) {
             invocation.command = Command::AnalyzeJoin;
         } else {
@@ -386,8 +432,15 @@ std::variant<Invocation, int> ParseCommandLine(int argc, const char* const* argv
     if (const auto unknown = UnknownCommand(argc, argv))
         return UsageError(err, *unknown);
     Parser parser;
+    // Windows programs show their help for "/?".
+    std::vector<const char*> args(argv, argv + argc);
+#ifdef _WIN32
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (std::string_view(args[i]) == "/?")
+            args[i] = "--help";
+#endif
     try {
-        parser.app.parse(argc, argv);
+        parser.app.parse(static_cast<int>(args.size()), args.data());
     } catch (const CLI::ParseError& error) {
         const int status = parser.app.exit(error, out, err);
         return status == 0 ? ExitSuccess : ExitUsage;

@@ -7,7 +7,7 @@
 
 namespace tolvar::cli {
 
-enum class Command { Split, Join, Verify, AnalyzeSplit, AnalyzeJoin };
+enum class Command { Split, Join, Verify, Repair, AnalyzeSplit, AnalyzeJoin };
 
 // The word for standard input (split) or standard output (join -o).
 inline constexpr const char* StandardStream = "-";
@@ -26,8 +26,10 @@ struct Invocation {
     bool createBatch = false;    // --batch
     bool createScript = false;   // --script
     bool createChecksum = false; // --checksum
+    std::int64_t recovery = 0;   // --recovery N
     bool deleteChunks = false;   // --delete
     bool verify = true;          // not --no-verify
+    bool allowShort = false;     // --allow-short
     bool assumeYes = false;      // --yes
     bool quiet = false;          // --quiet
 };

@@ -1,25 +1,30 @@
 #include "Commands.h"
 
 #include "CancelSignal.h"
+#include "ChunkSize.h"
 #include "Error.h"
 #include "ExitStatus.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
 #include "engine/Analysis.h"
 #include "engine/JoinEngine.h"
+#include "engine/SeriesRepair.h"
 #include "engine/SplitEngine.h"
 #include "files/FileIO.h"
 #include "formats/ChecksumFile.h"
+#include "recovery/RecoveryFiles.h"
+#include "rules/ChunkNames.h"
 #include "rules/PathRules.h"
 #include "text/AppInfo.h"
 #include "text/Messages.h"
 #include "text/TextRules.h"
-#include "ChunkSize.h"
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvar::cli {
 
@@ -126,6 +131,7 @@ int Split(const Invocation& invocation) {
     request.createBatch = invocation.createBatch;
     request.createScript = invocation.createScript;
     request.createChecksum = invocation.createChecksum;
+    request.recovery = invocation.recovery;
     request.appTitle = AppCaption;
 
     InstallCancelHandlers();
@@ -133,10 +139,33 @@ int Split(const Invocation& invocation) {
     return ExitStatusOf(SplitFile(request, host).outcome);
 }
 
+// A series with recovery files may have lost its first chunk: the join or
+// repair rebuilds it.
+bool RequireChunkOrRecovery(const Invocation& invocation, const std::string& firstChunk) {
+    if (!FileExists(firstChunk) && !recovery::FindRecoveryFiles(RecoveryBase(firstChunk)).empty())
+        return true;
+    return RequireFile(invocation, firstChunk);
+}
+
+void ReportRebuilt(std::FILE* out, const std::string& recoveryFile, const std::vector<std::string>& rebuilt,
+                   const std::vector<std::string>& keptDamaged) {
+    if (rebuilt.empty())
+        return;
+    const PathRules& rules = PathRules::native();
+    std::string text =
+        "Rebuilt " + std::to_string(rebuilt.size()) + " chunks from " + rules.fileName(recoveryFile) + ":";
+    for (const auto& chunk : rebuilt)
+        text += " " + rules.fileName(chunk);
+    text += ".";
+    for (const auto& kept : keptDamaged)
+        text += " The damaged chunk is kept as " + rules.fileName(kept) + ".";
+    WriteText(out, EscapeControlCharacters(text) + "\n");
+}
+
 int Join(const Invocation& invocation) {
     JoinRequest request;
     request.firstChunk = AbsolutePath(invocation.path);
-    if (!RequireFile(invocation, request.firstChunk)) {
+    if (!RequireChunkOrRecovery(invocation, request.firstChunk)) {
         return ExitFailure;
     }
     request.toStandardOutput = invocation.outputPath == StandardStream;
@@ -148,6 +177,7 @@ int Join(const Invocation& invocation) {
     }
     request.deleteChunks = invocation.deleteChunks;
     request.verify = invocation.verify;
+    request.allowShort = invocation.allowShort;
 
     InstallCancelHandlers();
     // Standard output may carry the joined bytes: every text goes to the error stream then.
@@ -166,24 +196,86 @@ int Join(const Invocation& invocation) {
     host.clearProgress();
     for (const std::string& warning : result.warnings)
         ReportWarning(warning);
+    for (const std::string& chunk : result.undeletedChunks)
+        ReportWarning(messages::ChunkNotDeleted(chunk));
+    ReportRebuilt(results, result.recoveryFile, result.rebuilt, result.keptDamaged);
     if (!result.checksumFile.empty() && !invocation.quiet)
         WriteText(results, EscapeControlCharacters(CheckedText(result)) + "\n");
     return ExitStatusOf(result.outcome);
 }
 
-int Verify(const Invocation& invocation) {
-    const std::string firstChunk = AbsolutePath(invocation.path);
-    if (!RequireFile(invocation, firstChunk)) {
-        return ExitFailure;
-    }
+// "All 5 chunks and the joined file match their checksums in bigfile.zip.sha256 (SHA-256)."
+std::string VerifiedText(const SeriesCheck& check) {
+    const std::string file = PathRules::native().fileName(check.checksumFile);
+    if (check.chunksChecked == 0)
+        return messages::JoinedChunksMatch(check.chunksRead, file);
+    return check.wholeChecked ? messages::AllChunksAndJoinedMatch(check.chunksChecked, file)
+                              : messages::AllChunksMatch(check.chunksChecked, file);
+}
+
+// The checksum file's verdict; false when a chunk is missing or does not match.
+bool VerifyChecksums(const std::string& firstChunk) {
     const SeriesCheck check = VerifySeries(firstChunk);
     for (const std::string& problem : check.problems)
         ReportError(problem);
     if (!check.problems.empty())
+        return false;
+    WriteText(stdout, EscapeControlCharacters(VerifiedText(check)) + "\n");
+    return true;
+}
+
+// The recovery files' verdict: what is damaged and whether it can be rebuilt.
+bool VerifyRecovery(const SeriesRecoveryCheck& check, bool reportChunks) {
+    for (const std::string& file : check.damagedRecoveryFiles)
+        ReportWarning("Recovery file \"" + file + "\" is damaged; its intact parts are used.");
+    if (reportChunks)
+        for (const std::string& problem : check.problems)
+            ReportError(problem);
+    WriteText(check.problems.empty() ? stdout : stderr, EscapeControlCharacters(check.verdict()) + "\n");
+    return check.problems.empty();
+}
+
+int Verify(const Invocation& invocation) {
+    const std::string firstChunk = AbsolutePath(invocation.path);
+    if (!RequireChunkOrRecovery(invocation, firstChunk)) {
         return ExitFailure;
-    WriteText(stdout, EscapeControlCharacters(messages::AllChunksMatch(
-                          check.chunksChecked, PathRules::native().fileName(check.checksumFile))) +
-                          "\n");
+    }
+    const std::optional<SeriesRecoveryCheck> recovery = CheckSeriesRecovery(firstChunk);
+    const bool hasChecksums = FileExists(RecoveryBase(firstChunk) + ChecksumExtension);
+    bool good = true;
+    if (hasChecksums || !recovery) // without either, says that there is no checksum file
+        good = VerifyChecksums(firstChunk);
+    if (recovery)
+        good = VerifyRecovery(*recovery, !hasChecksums) && good;
+    return good ? ExitSuccess : ExitFailure;
+}
+
+int Repair(const Invocation& invocation) {
+    const std::string firstChunk = AbsolutePath(invocation.path);
+    if (!RequireChunkOrRecovery(invocation, firstChunk)) {
+        return ExitFailure;
+    }
+    if (recovery::FindRecoveryFiles(RecoveryBase(firstChunk)).empty()) {
+        ReportError("There are no recovery files (" + PathRules::native().fileName(RecoveryBase(firstChunk)) +
+                    ".par2) beside \"" + invocation.path + "\".");
+        return ExitFailure;
+    }
+    InstallCancelHandlers();
+    TerminalHost host({}, RunHostOptions(invocation));
+    const SeriesRepair repair = RepairSeries(firstChunk, host);
+    host.clearProgress();
+    if (repair.cancelled)
+        return ExitCancelled;
+    for (const std::string& warning : repair.warnings)
+        ReportError(warning);
+    if (!repair.warnings.empty())
+        return ExitFailure;
+    if (repair.rebuilt.empty())
+        WriteText(stdout,
+                  EscapeControlCharacters("All chunks match " + PathRules::native().fileName(repair.recoveryFile) +
+                                          ": nothing to rebuild.") +
+                      "\n");
+    ReportRebuilt(stdout, repair.recoveryFile, repair.rebuilt, repair.keptDamaged);
     return ExitSuccess;
 }
 
@@ -204,20 +296,48 @@ int AnalyzeSplitCommand(const Invocation& invocation) {
 }
 
 int AnalyzeJoinCommand(const Invocation& invocation) {
+    if (!RequireFile(invocation, AbsolutePath(invocation.path))) {
+        return ExitFailure;
+    }
     const JoinCensus census = CensusJoin(invocation.path);
-    WriteText(stdout, messages::ChunkCountLabel + census.chunkCountText() + "\n");
+    const std::string gap = census.gapText();
+    WriteText(stdout,
+              EscapeControlCharacters(messages::ChunkCountLabel + (gap.empty() ? census.chunkCountText() : gap)) +
+                  "\n");
     WriteText(stdout, messages::FileSizeLabel + census.fileSizeText(ThousandsSeparator()) + "\n");
     WriteText(stdout, EscapeControlCharacters(census.checksumText()) + "\n");
+    for (const std::string& note : census.checksumNotes)
+        WriteText(stdout, EscapeControlCharacters(messages::PassedOverLabel + note) + "\n");
     for (const std::string& warning : census.warnings)
         ReportWarning(warning);
-    return ExitSuccess;
+    return gap.empty() ? ExitSuccess : ExitFailure;
+}
+
+// Windows opens a device for a name such as CON or NUL.txt in any folder, so
+// that the run would read the keyboard or write nowhere; the name is refused
+// before anything is done with it.
+bool RefuseDeviceName(const std::string& path) {
+    const auto device = ReservedDeviceName(PathRules::native(), path);
+    if (device)
+        ReportError(messages::DeviceNameRefused(*device, path));
+    return device.has_value();
+}
+
+bool RefuseDeviceNames(const Invocation& invocation) {
+    if (RefuseDeviceName(invocation.path) || RefuseDeviceName(invocation.destFolder))
+        return true;
+    return invocation.command == Command::Join &&
+           RefuseDeviceName(JoinedFileName(PathRules::native(), invocation.path));
 }
 
 int Dispatch(const Invocation& invocation) {
+    if (RefuseDeviceNames(invocation))
+        return ExitFailure;
     switch (invocation.command) {
     case Command::Split: return Split(invocation);
     case Command::Join: return Join(invocation);
     case Command::Verify: return Verify(invocation);
+    case Command::Repair: return Repair(invocation);
     case Command::AnalyzeSplit: return AnalyzeSplitCommand(invocation);
     case Command::AnalyzeJoin: return AnalyzeJoinCommand(invocation);
     }
@@ -238,6 +358,10 @@ int RunCommand(const Invocation& invocation) {
         return Dispatch(invocation);
     } catch (const Error& error) {
         WriteText(stderr, messages::ProgramPrefix + error.describe() + "\n");
+    } catch (const std::bad_alloc&) {
+        // A huge file read whole, a name past any length: the user learns
+        // which run failed and why, not the library's name for it.
+        ReportError(messages::OutOfMemoryWith(invocation.path));
     } catch (const std::exception& error) {
         ReportError(error.what());
     }

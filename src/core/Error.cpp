@@ -27,7 +27,10 @@ const char* Verb(FileOperation operation) {
 
 } // namespace
 
-Error::Error(const std::string& text) : std::runtime_error(text) {}
+// These texts hold no line breaks of their own, so every control character
+// in one comes from a name; escaped, a NUL cannot end the text early nor a CR
+// start a line in the window's message.
+Error::Error(const std::string& text) : std::runtime_error(EscapeControlCharacters(text)) {}
 
 Error::Error(const std::string& windowText, FileOperation operation, std::string path, FileErrorKind kind,
              int systemError, std::string reason)

@@ -41,6 +41,7 @@ enum class FileOperation {
 class Error : public std::runtime_error {
 public:
     // A failure that concerns no single file operation; the text says it all.
+    // Control characters in it (from the names it quotes) are escaped.
     explicit Error(const std::string& text);
 
     // A failed file operation. `systemError` is errno on POSIX and

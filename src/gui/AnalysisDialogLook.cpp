@@ -12,14 +12,6 @@
 
 namespace tolvar::gui::AnalysisDialogLook {
 
-namespace {
-
-constexpr int ValueMargin = 4;   // between a value and the frame's right edge
-constexpr int CaptionGap = 8;    // between a row's caption and its value
-constexpr int CaptionRoom = 110; // the title bar's icon and buttons
-
-} // namespace
-
 QFrame* MakeBevel(QDialog* dialog) {
     auto* bevel = new QFrame(dialog);
     bevel->setObjectName(QStringLiteral("Bevel1"));
@@ -41,29 +33,22 @@ QPushButton* MakeButton(QDialog* dialog, const char* name, const char* text) {
     return button;
 }
 
-void Arrange(QDialog* dialog, QFrame* bevel, const QRect& bevelDesign, std::initializer_list<Row> rows,
-             QPushButton* confirm, QPushButton* close, int buttonsY, const QSize& clientDesign) {
+void Arrange(QDialog* dialog, std::span<const app::layout::DesignItem> items, app::layout::DesignSize client) {
     DesignLayout layout;
-    layout.add(bevel, bevelDesign);
-    const int valueWidth = bevelDesign.right() + 1 - ValueMargin - ValueX;
-    for (const Row& row : rows) {
-        layout.add(row.caption, {CaptionX, row.y, ValueX - CaptionX - CaptionGap, RowHeight});
-        layout.add(row.value, {ValueX, row.y, valueWidth, RowHeight});
-    }
-    layout.add(confirm, {15, buttonsY, 75, 25});
-    layout.add(close, {95, buttonsY, 75, 25});
+    layout.addAll(*dialog, items);
     layout.measure();
     layout.apply();
     // Wide enough for the caption and the title bar's buttons as well; the
     // rows stay centred.
-    const int width = layout.x(clientDesign.width());
+    const int width = layout.x(client.width);
     QFont titleFont = dialog->font();
     titleFont.setBold(true); // as most window managers draw captions
-    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle()) + CaptionRoom;
+    const int captionWidth =
+        QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle()) + app::layout::TitleBarRoom;
     const int extra = std::max(0, captionWidth - width);
     for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         child->move(child->x() + extra / 2, child->y());
-    dialog->setFixedSize(width + extra, layout.y(clientDesign.height()));
+    dialog->setFixedSize(width + extra, layout.y(client.height));
     CentreOnScreen(*dialog);
 }
 

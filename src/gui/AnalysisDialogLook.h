@@ -1,6 +1,10 @@
 #pragma once
 
+#include "WindowLayouts.h"
+
 #include <QRect>
+
+#include <span>
 
 class QDialog;
 class QFrame;
@@ -15,22 +19,13 @@ namespace AnalysisDialogLook {
 
 inline constexpr Qt::WindowFlags Flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-inline constexpr int CaptionX = 20;
-inline constexpr int ValueX = 92;
-inline constexpr int RowHeight = 13;
 
 QFrame* MakeBevel(QDialog* dialog);
 QLabel* MakeLabel(QDialog* dialog, const char* name, const char* text);
 QPushButton* MakeButton(QDialog* dialog, const char* name, const char* text);
-// Places everything, keeps the value labels inside the frame, fixes the
-// client size and centres the dialog on the screen.
-struct Row {
-    QLabel* caption;
-    QLabel* value;
-    int y;
-};
-void Arrange(QDialog* dialog, QFrame* bevel, const QRect& bevelDesign, std::initializer_list<Row> rows,
-             QPushButton* confirm, QPushButton* close, int buttonsY, const QSize& clientDesign);
+// Places every control of the dialog's table, keeps the value labels inside
+// the frame, fixes the client size and centres the dialog on the screen.
+void Arrange(QDialog* dialog, std::span<const app::layout::DesignItem> items, app::layout::DesignSize client);
 
 // Puts a word-wrapped `note` as wide as the frame right below it, moves
 // `below` down to make room, and grows the dialog by as much.

@@ -45,8 +45,17 @@ QSize Needed(QWidget* widget) {
 
 } // namespace
 
-void DesignLayout::add(QWidget* widget, const QRect& design, Width width) {
-    items_.push_back({widget, design, width});
+void DesignLayout::add(QWidget* widget, const app::layout::DesignRect& design, Fit fit) {
+    items_.push_back({widget, QRect(design.x, design.y, design.width, design.height), fit});
+}
+
+void DesignLayout::addAll(const QWidget& window, std::span<const app::layout::DesignItem> items) {
+    for (const app::layout::DesignItem& item : items) {
+        auto* widget = window.findChild<QWidget*>(QString::fromLatin1(item.name));
+        if (!widget)
+            qFatal("the window has no control named %s", item.name);
+        add(widget, item.box, item.fit);
+    }
 }
 
 void DesignLayout::measure(double minimumX, double minimumY) {
@@ -54,7 +63,7 @@ void DesignLayout::measure(double minimumX, double minimumY) {
     stretchY_ = minimumY;
     for (const auto& item : items_) {
         const QSize needed = Needed(item.widget);
-        if (item.width == Width::Fit && item.design.width() > 0)
+        if (item.fit == Fit::Box && item.design.width() > 0)
             stretchX_ = std::max(stretchX_, static_cast<double>(needed.width()) / item.design.width());
         if (item.design.height() > 0 && !qobject_cast<QGroupBox*>(item.widget))
             stretchY_ = std::max(stretchY_, static_cast<double>(needed.height()) / item.design.height());
@@ -78,7 +87,7 @@ QRect DesignLayout::map(const QRect& design) const {
 void DesignLayout::apply() const {
     for (const auto& item : items_) {
         QRect rect = map(item.design);
-        if (item.width == Width::FitText) {
+        if (item.fit == Fit::Text) {
             const QSize hint = item.widget->sizeHint();
             rect.setSize({std::max(rect.width(), hint.width()), std::max(rect.height(), hint.height())});
         }

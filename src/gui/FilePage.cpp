@@ -1,6 +1,5 @@
 #include "FilePage.h"
 
-#include "DesignLayout.h"
 #include "NamedWidget.h"
 #include "PathEdit.h"
 
@@ -13,8 +12,8 @@ namespace tolvar::gui {
 namespace {
 
 // A caption as a screen reader says it: no accelerator mark, no colon.
-QString Spoken(const char* caption) {
-    QString text = QString::fromLatin1(caption);
+QString Spoken(const QString& caption) {
+    QString text = caption;
     text.remove(QLatin1Char('&'));
     if (text.endsWith(QLatin1Char(':')))
         text.chop(1);
@@ -23,9 +22,9 @@ QString Spoken(const char* caption) {
 
 // The edit takes its name from the label above it; the "..." button, which
 // says nothing by itself, from what it browses for.
-void Describe(PathEdit* edit, QPushButton* button, const FilePage::Row& row) {
-    edit->setAccessibleName(Spoken(row.caption));
-    const QString browseFor = QString::fromLatin1(row.browseFor);
+void Describe(QLabel* label, PathEdit* edit, QPushButton* button) {
+    edit->setAccessibleName(Spoken(label->text()));
+    const QString browseFor = DescriptionOf(button->objectName().toLatin1().constData());
     button->setToolTip(browseFor);
     button->setAccessibleName(browseFor);
 }
@@ -38,16 +37,16 @@ FilePage::FilePage(const char* name, const char* bevelName, const Row& file, con
     bevel_->setFrameStyle(QFrame::Box | QFrame::Sunken);
     bevel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     bevel_->lower();
-    fileLabel_ = MakeNamed<QLabel>(this, file.label, QString::fromLatin1(file.caption));
+    fileLabel_ = MakeCaptioned<QLabel>(this, file.label);
     fileEdit_ = MakeNamed<PathEdit>(this, file.edit);
-    fileButton_ = MakeNamed<QPushButton>(this, file.button, QStringLiteral("..."));
-    folderLabel_ = MakeNamed<QLabel>(this, folder.label, QString::fromLatin1(folder.caption));
+    fileButton_ = MakeCaptioned<QPushButton>(this, file.button);
+    folderLabel_ = MakeCaptioned<QLabel>(this, folder.label);
     folderEdit_ = MakeNamed<PathEdit>(this, folder.edit);
-    folderButton_ = MakeNamed<QPushButton>(this, folder.button, QStringLiteral("..."));
+    folderButton_ = MakeCaptioned<QPushButton>(this, folder.button);
     fileLabel_->setBuddy(fileEdit_);
     folderLabel_->setBuddy(folderEdit_);
-    Describe(fileEdit_, fileButton_, file);
-    Describe(folderEdit_, folderButton_, folder);
+    Describe(fileLabel_, fileEdit_, fileButton_);
+    Describe(folderLabel_, folderEdit_, folderButton_);
 
     connect(fileButton_, &QPushButton::clicked, this, &FilePage::browseFileClicked);
     connect(folderButton_, &QPushButton::clicked, this, &FilePage::browseFolderClicked);
@@ -85,16 +84,6 @@ std::string FilePage::folderPath() const {
 
 void FilePage::setFolderPath(const std::string& path) {
     folderEdit_->setPath(path);
-}
-
-// Edits end one pixel before the button beside them, so nothing overlaps.
-void FilePage::addTo(DesignLayout& layout) const {
-    layout.add(fileLabel_, {12, 12, 0, 13}, DesignLayout::Width::FitText);
-    layout.add(fileEdit_, {12, 28, 262, 21});
-    layout.add(fileButton_, {274, 28, 21, 21});
-    layout.add(folderLabel_, {12, 56, 0, 13}, DesignLayout::Width::FitText);
-    layout.add(folderEdit_, {12, 72, 262, 21});
-    layout.add(folderButton_, {274, 72, 21, 21});
 }
 
 QList<QWidget*> FilePage::focusOrder() const {

@@ -11,7 +11,6 @@ class QPushButton;
 
 namespace tolvar::gui {
 
-class DesignLayout;
 class PathEdit;
 
 // A tab page that names a file and a destination folder, each in an edit
@@ -20,14 +19,12 @@ class PathEdit;
 class FilePage : public QWidget {
     Q_OBJECT
 public:
-    // The object names and caption of one row: a label above an edit and its
-    // browse button, which says what it browses for in its tooltip.
+    // The object names of one row: a label above an edit and its browse
+    // button; their texts are those of WindowTexts.h.
     struct Row {
         const char* label;
-        const char* caption;
         const char* edit;
         const char* button;
-        const char* browseFor;
     };
 
     FilePage(const char* name, const char* bevelName, const Row& file, const Row& folder);
@@ -42,7 +39,6 @@ public:
     std::string folderPath() const;
     void setFolderPath(const std::string& path);
 
-    virtual void addTo(DesignLayout& layout) const;
     // The controls that take the focus, in the order Tab visits them.
     virtual QList<QWidget*> focusOrder() const;
 

@@ -2,9 +2,11 @@
 
 #include "Error.h"
 #include "LocaleText.h"
+#include "MainPresenter.h"
 #include "UserDialogs.h"
+#include "WindowLayouts.h"
+#include "WindowTexts.h"
 #include "files/FileIO.h"
-#include "text/Messages.h"
 
 #include <QDir>
 #include <QFileSystemModel>
@@ -21,8 +23,8 @@ namespace tolvar::gui {
 FolderDialog::FolderDialog(QWidget* parent, const QString& start, UserDialogs& dialogs)
     : QDialog(parent), dialogs_(dialogs), pathEdit_(new QLineEdit(this)), folderTree_(new QTreeView(this)),
       model_(new QFileSystemModel(this)) {
-    auto* okButton = new QPushButton(tr("OK"), this);
-    auto* cancelButton = new QPushButton(tr("Cancel"), this);
+    auto* okButton = new QPushButton(tr(app::texts::OkButton), this);
+    auto* cancelButton = new QPushButton(tr(app::texts::CancelButton), this);
     setObjectName(QStringLiteral("SelectDirDlg"));
     setWindowTitle(Caption);
     setWindowModality(Qt::ApplicationModal);
@@ -38,7 +40,7 @@ FolderDialog::FolderDialog(QWidget* parent, const QString& start, UserDialogs& d
         folderTree_->hideColumn(column);
     folderTree_->header()->hide();
 
-    auto* folderLabel = new QLabel(tr("&Folder:"), this);
+    auto* folderLabel = new QLabel(tr(app::texts::FolderLabel), this);
     folderLabel->setBuddy(pathEdit_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -50,7 +52,7 @@ FolderDialog::FolderDialog(QWidget* parent, const QString& start, UserDialogs& d
     layout->addWidget(pathEdit_);
     layout->addLayout(buttons);
     okButton->setDefault(true);
-    resize(360, 420);
+    resize(app::layout::FolderDialogSize.width, app::layout::FolderDialogSize.height);
 
     const bool startIsFolder = !start.isEmpty() && DirectoryExists(ToCore(start));
     const QString folder = startIsFolder ? start : QDir::currentPath();
@@ -84,20 +86,17 @@ void FolderDialog::folderPicked() {
 
 void FolderDialog::confirm() {
     const QString path = pathEdit_->text();
-    if (path.isEmpty())
+    const app::TypedFolder typed = app::ConfirmTypedFolder(ToCore(path), [this](const app::Message& question) {
+        return dialogs_.showMessage(
+            this, {FromCore(question.text), FromCore(question.caption), question.icon, question.buttons});
+    });
+    switch (typed.outcome) {
+    case app::TypedFolder::Outcome::StayOpen: return;
+    case app::TypedFolder::Outcome::Failed:
+        failure_ = typed.failure;
+        reject();
         return;
-    const std::string folder = ToCore(path);
-    if (!DirectoryExists(folder)) {
-        const MessageAnswer answer = dialogs_.showMessage(this, {FromCore(messages::FolderDoesNotExist(folder)),
-                                                                 FromCore(messages::ConfirmCaption),
-                                                                 MessageIcon::Question, MessageButtons::YesNo});
-        if (answer != MessageAnswer::Yes)
-            return; // the dialog stays open
-        if (!ForceDirectories(folder)) {
-            failure_ = messages::UnableToCreateFolder(folder);
-            reject();
-            return;
-        }
+    case app::TypedFolder::Outcome::Taken: break;
     }
     chosen_ = path;
     accept();

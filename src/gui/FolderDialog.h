@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowTexts.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -20,7 +22,7 @@ class UserDialogs;
 class FolderDialog : public QDialog {
     Q_OBJECT
 public:
-    static inline const QString Caption = QStringLiteral("Select Directory");
+    static inline const QString Caption = QString::fromUtf8(app::texts::SelectDirectoryCaption);
 
     // Opens on `start` when that names a folder, else on the current folder.
     // The question before creating a folder goes through `dialogs`.

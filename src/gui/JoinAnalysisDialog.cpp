@@ -1,8 +1,9 @@
 #include "JoinAnalysisDialog.h"
 
-#include "engine/Analysis.h"
 #include "AnalysisDialogLook.h"
 #include "LocaleText.h"
+#include "MainPresenter.h"
+#include "WindowTexts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -11,15 +12,18 @@
 namespace tolvar::gui {
 
 using namespace AnalysisDialogLook;
+using namespace app;
 
 JoinAnalysisDialog::JoinAnalysisDialog(QWidget* parent)
-    : QDialog(parent, Flags), bevel_(MakeBevel(this)), fileSizeCaption_(MakeLabel(this, "Label1", "File size:")),
+    : QDialog(parent, Flags), bevel_(MakeBevel(this)),
+      fileSizeCaption_(MakeLabel(this, "Label1", texts::FileSizeCaption)),
       fileSize_(MakeLabel(this, "txtFileSize", "txtFileSize")),
-      chunkCountCaption_(MakeLabel(this, "Label5", "Chunk count:")),
-      chunkCount_(MakeLabel(this, "txtChunkCount", "txtChunkCount")), joinButton_(MakeButton(this, "BtnJoin", "Join")),
-      closeButton_(MakeButton(this, "BtnClose", "Close")) {
+      chunkCountCaption_(MakeLabel(this, "Label5", texts::ChunkCountCaption)),
+      chunkCount_(MakeLabel(this, "txtChunkCount", "txtChunkCount")),
+      joinButton_(MakeButton(this, "BtnJoin", texts::JoinButton)),
+      closeButton_(MakeButton(this, "BtnClose", texts::CloseButton)) {
     setObjectName(QStringLiteral("DlgJoinAnalyze"));
-    setWindowTitle(QStringLiteral("Join Analyze Result"));
+    setWindowTitle(QString::fromUtf8(texts::JoinAnalysisCaption));
     joinButton_->setDefault(true);
     connect(joinButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
@@ -29,12 +33,16 @@ JoinAnalysisDialog::JoinAnalysisDialog(QWidget* parent)
 void JoinAnalysisDialog::showValues(const QString& chunkCount, const QString& fileSize) {
     chunkCount_->setText(chunkCount);
     fileSize_->setText(fileSize);
-    Arrange(this, bevel_, {8, 8, 169, 57}, {{chunkCountCaption_, chunkCount_, 20}, {fileSizeCaption_, fileSize_, 40}},
-            joinButton_, closeButton_, 76, {186, 110});
+    Arrange(this, layout::JoinAnalysisDialog(), layout::JoinAnalysisClient);
 }
 
 void JoinAnalysisDialog::showCensus(const JoinCensus& census, const std::string& thousandsSeparator) {
-    showValues(FromCore(census.chunkCountText()), FromCore(census.fileSizeText(thousandsSeparator)));
+    showSheet(JoinSheet(census, thousandsSeparator, joinButton_->isEnabled()));
+}
+
+void JoinAnalysisDialog::showSheet(const JoinAnalysisSheet& sheet) {
+    joinButton_->setEnabled(sheet.confirmEnabled);
+    showValues(FromCore(sheet.chunkCount), FromCore(sheet.fileSize));
 }
 
 void JoinAnalysisDialog::setJoinAllowed(bool allowed) {

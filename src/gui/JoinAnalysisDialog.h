@@ -12,6 +12,10 @@ namespace tolvar {
 struct JoinCensus;
 }
 
+namespace tolvar::app {
+struct JoinAnalysisSheet;
+}
+
 namespace tolvar::gui {
 
 // The result of the join census: how many chunks a join would read and
@@ -24,6 +28,8 @@ public:
     // Shows the two values and sizes the dialog for them.
     void showValues(const QString& chunkCount, const QString& fileSize);
     void showCensus(const JoinCensus& census, const std::string& thousandsSeparator);
+    // Shows the sheet's values and enables Join as it says.
+    void showSheet(const app::JoinAnalysisSheet& sheet);
     void setJoinAllowed(bool allowed);
 
 private:

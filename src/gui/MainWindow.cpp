@@ -3,7 +3,6 @@
 #include "ActionButton.h"
 #include "ChunkSizeBox.h"
 #include "DesignLayout.h"
-#include "Error.h"
 #include "JoinAnalysisDialog.h"
 #include "JoinPage.h"
 #include "LocaleText.h"
@@ -14,25 +13,19 @@
 #include "SplitPage.h"
 #include "TabIcons.h"
 #include "UserDialogs.h"
+#include "WindowLayouts.h"
 #include "WindowPlacement.h"
-#include "engine/Analysis.h"
-#include "engine/JoinEngine.h"
-#include "engine/SplitEngine.h"
-#include "files/FileIO.h"
-#include "rules/PathRules.h"
 #include "text/AppInfo.h"
-#include "text/Messages.h"
-#include "text/TextRules.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -42,25 +35,9 @@
 
 namespace tolvar::gui {
 
+using namespace app;
+
 namespace {
-
-#ifdef _WIN32
-const QString AllFilesFilter = QStringLiteral("All files (*.*)");
-#else
-const QString AllFilesFilter = QStringLiteral("All files (*)"); // "*.*" would hide names without a dot
-#endif
-const QString FirstChunkFilter = QStringLiteral("1st files (*.000 *.001 *.1)");
-
-// In design pixels: the pages' controls reach to PageContentRight and
-// PageContentBottom, with PageMargin below them and the left margin mirrored
-// on the right; the tab control's own frame adds PageFrame around a page.
-// Below that the Split tab has one more OptionRow, for the checksum box.
-constexpr int PageContentRight = 295;
-constexpr int PageContentBottom = 241;
-constexpr int OptionRow = 20;
-constexpr int PageLeftMargin = 12;
-constexpr int PageMargin = 8;
-constexpr int PageFrame = 4;
 
 // The name of a dropped file; empty for anything but a local file. The URL
 // keeps bytes that are not valid UTF-8 percent-encoded, so the name is taken
@@ -75,22 +52,18 @@ std::string DroppedPath(const QUrl& url) {
     return ToCore(QDir::toNativeSeparators(url.toLocalFile()));
 }
 
-} // namespace
-
-template <class Action> void MainWindow::showingErrors(Action&& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        showError(error);
-    }
+QString Text(const char* text) {
+    return QString::fromUtf8(text);
 }
+
+} // namespace
 
 MainWindow::MainWindow(SettingsLocation settingsLocation, UserDialogs& dialogs, std::string thousandsSeparator,
                        QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      settingsLocation_(std::move(settingsLocation)), dialogs_(dialogs),
-      thousandsSeparator_(std::move(thousandsSeparator)), placement_(new WindowPlacement(*this)) {
+      dialogs_(dialogs), placement_(new WindowPlacement(*this)),
+      presenter_(*this, std::move(settingsLocation), std::move(thousandsSeparator)) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QString::fromLatin1(AppCaption));
     setAcceptDrops(true);
@@ -98,25 +71,25 @@ MainWindow::MainWindow(SettingsLocation settingsLocation, UserDialogs& dialogs, 
     arrangeControls();
     orderTabs();
     connectControls();
-    placement_->placeAt({192, 103});
-    updateCommandStates();
+    placement_->placeAt({layout::DesignLeft, layout::DesignTop});
+    presenter_.updateCommandStates();
 }
 
 void MainWindow::createControls() {
     tabs_ = MakeNamed<QTabWidget>(this, "PageControl1");
     tabs_->tabBar()->setAttribute(Qt::WA_Hover); // tabs light up under the mouse
-    splitPage_ = new SplitPage(thousandsSeparator_);
+    splitPage_ = new SplitPage(presenter_.thousandsSeparator());
     joinPage_ = new JoinPage;
-    tabs_->addTab(splitPage_, SplitTabIcon(), QStringLiteral("Split"));
-    tabs_->addTab(joinPage_, JoinTabIcon(), QStringLiteral("Join"));
-    tabs_->setIconSize({16, 16});
+    tabs_->addTab(splitPage_, SplitTabIcon(), Text(texts::SplitTab));
+    tabs_->addTab(joinPage_, JoinTabIcon(), Text(texts::JoinTab));
+    tabs_->setIconSize({layout::TabIconSize, layout::TabIconSize});
 
-    analyzeAction_ = MakeNamed<QAction>(this, "ActAnalyze", QStringLiteral("A&nalyze"));
-    runAction_ = MakeNamed<QAction>(this, "ActRun", QStringLiteral("&Run"));
+    analyzeAction_ = MakeNamed<QAction>(this, "ActAnalyze", Text(texts::MainControl("BtnAnalyze").caption));
+    runAction_ = MakeNamed<QAction>(this, "ActRun", Text(texts::MainControl("BtnRun").caption));
     analyzeButton_ = MakeNamed<QPushButton>(this, "BtnAnalyze");
     runButton_ = MakeNamed<QPushButton>(this, "BtnRun");
-    aboutButton_ = MakeNamed<QPushButton>(this, "BtnAbout", QStringLiteral("&About"));
-    exitButton_ = MakeNamed<QPushButton>(this, "BtnExit", QStringLiteral("E&xit"));
+    aboutButton_ = MakeCaptioned<QPushButton>(this, "BtnAbout");
+    exitButton_ = MakeCaptioned<QPushButton>(this, "BtnExit");
     FollowAction(analyzeButton_, analyzeAction_);
     FollowAction(runButton_, runAction_);
     // Enter and Escape press none of them.
@@ -128,26 +101,21 @@ void MainWindow::createControls() {
 
 // The design's pixels, stretched where the machine's font needs more room.
 void MainWindow::arrangeControls() {
-    DesignLayout layout;
-    layout.add(tabs_, {8, 8, 315, 277});
-    layout.add(analyzeButton_, {8, 294, 75, 25});
-    layout.add(runButton_, {88, 294, 75, 25});
-    layout.add(aboutButton_, {168, 294, 75, 25});
-    layout.add(exitButton_, {248, 294, 75, 25});
-    splitPage_->addTo(layout);
-    joinPage_->addTo(layout);
-    layout.measure();
-    layout.apply();
+    DesignLayout design;
+    design.addAll(*this, layout::MainWindow());
+    design.measure();
+    design.apply();
 
     // The tab control's own parts (tab row, frame) do not stretch with the
     // font; grow it where the pages would not hold their controls. The
     // checksum box's row then adds the same height to the tab control and
     // the window, and moves the buttons below the tabs down by as much;
     // nothing else moves.
+    using namespace layout;
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_) + PageFrame;
-    const int needWidth = layout.x(PageContentRight + PageLeftMargin) + 2 * frame;
-    const int needHeight = layout.y(PageContentBottom + PageMargin) + tabs_->tabBar()->sizeHint().height() + 2 * frame;
-    const int optionRow = layout.y(PageContentBottom + OptionRow) - layout.y(PageContentBottom);
+    const int needWidth = design.x(PageContentRight + PageLeftMargin) + 2 * frame;
+    const int needHeight = design.y(PageContentBottom + PageMargin) + tabs_->tabBar()->sizeHint().height() + 2 * frame;
+    const int optionRow = design.y(PageContentBottom + OptionRow) - design.y(PageContentBottom);
     QRect tabs = tabs_->geometry();
     const int growX = std::max(0, needWidth - tabs.width());
     const int growY = std::max(0, needHeight - tabs.height()) + optionRow;
@@ -155,7 +123,7 @@ void MainWindow::arrangeControls() {
     tabs_->setGeometry(tabs);
     for (QPushButton* button : {analyzeButton_, runButton_, aboutButton_, exitButton_})
         button->move(button->x() + (button == exitButton_ ? growX : 0), button->y() + growY);
-    setFixedSize(layout.x(331) + growX, layout.y(326) + growY);
+    setFixedSize(design.x(MainClient.width) + growX, design.y(MainClient.height) + growY);
 }
 
 void MainWindow::orderTabs() {
@@ -166,37 +134,30 @@ void MainWindow::orderTabs() {
         setTabOrder(chain[i - 1], chain[i]);
 }
 
+// Each control passes what the user did to the presenter, which decides.
 void MainWindow::connectControls() {
-    connect(splitPage_, &FilePage::browseFileClicked, this, &MainWindow::browseFileToSplit);
-    connect(splitPage_, &FilePage::browseFolderClicked, this, &MainWindow::browseDestFolderSplit);
-    connect(joinPage_, &FilePage::browseFileClicked, this, &MainWindow::browseFileToJoin);
-    connect(joinPage_, &FilePage::browseFolderClicked, this, &MainWindow::browseDestFolderJoin);
+    MainPresenter* presenter = &presenter_;
+    connect(splitPage_, &FilePage::browseFileClicked, this, [presenter] { presenter->browseFileToSplit(); });
+    connect(splitPage_, &FilePage::browseFolderClicked, this, [presenter] { presenter->browseDestFolderSplit(); });
+    connect(joinPage_, &FilePage::browseFileClicked, this, [presenter] { presenter->browseFileToJoin(); });
+    connect(joinPage_, &FilePage::browseFolderClicked, this, [presenter] { presenter->browseDestFolderJoin(); });
     connect(aboutButton_, &QPushButton::clicked, this, &MainWindow::showAbout);
     connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
-    connect(&chunkSize(), &ChunkSizeBox::customToggled, this, [this](bool checked) {
-        if (checked)
-            customSizeChosen();
-        else
-            updateCommandStates();
+    connect(&chunkSize(), &ChunkSizeBox::chunkChosen, this, [this](int code) {
+        presenter_.chunkCodeChosen(code);
+        if (code == ChunkCustom)
+            customChosen();
     });
-    connect(&chunkSize(), &ChunkSizeBox::sizeEditLeft, this, [this] {
-        if (chunkSize().sizeCheckDue()) // not yet checked by a command started from the edit
-            checkTypedChunkSize();
-    });
+    connect(&chunkSize(), &ChunkSizeBox::sizeEditLosing, this, [presenter] { presenter->sizeEditLosingFocus(); });
+    connect(&chunkSize(), &ChunkSizeBox::sizeEditLeft, this, [presenter] { presenter->sizeEditLeft(); });
 
-    connect(analyzeAction_, &QAction::triggered, this, &MainWindow::analyzeCommand);
-    connect(runAction_, &QAction::triggered, this, &MainWindow::runCommand);
-    // The enabling rule runs once more right before a command executes. A
-    // click or an accelerator first takes the focus from the size edit,
-    // whose check then runs before the command.
-    for (auto [button, action] : {std::pair{analyzeButton_, analyzeAction_}, std::pair{runButton_, runAction_}}) {
-        connect(button, &QPushButton::pressed, this, [this] { sizeRefused_ = false; });
-        connect(button, &QPushButton::clicked, this, [this, action] {
-            if (!typedSizeSettled())
-                return;
-            updateCommandStates();
-            action->trigger();
-        });
+    // A click or an accelerator first takes the focus from the size edit,
+    // whose check then runs before the command (see commandClicked).
+    connect(analyzeAction_, &QAction::triggered, this, [presenter] { presenter->analyzeCommand(); });
+    connect(runAction_, &QAction::triggered, this, [presenter] { presenter->runCommand(); });
+    for (auto [button, command] : {std::pair{analyzeButton_, Command::Analyze}, std::pair{runButton_, Command::Run}}) {
+        connect(button, &QPushButton::pressed, this, [presenter] { presenter->commandPressed(); });
+        connect(button, &QPushButton::clicked, this, [presenter, command] { presenter->commandClicked(command); });
     }
 
     // The enabling rule follows every input it depends on.
@@ -205,200 +166,9 @@ void MainWindow::connectControls() {
     connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::updateCommandStates);
 }
 
-ChunkSizeBox& MainWindow::chunkSize() {
-    return splitPage_->chunkSize();
-}
-
-bool MainWindow::splitTabActive() const {
-    return tabs_->currentIndex() == 0;
-}
-
-void MainWindow::updateCommandStates() {
-    if (splitTabActive()) {
-        const bool file = !splitPage_->file().isEmpty();
-        analyzeAction_->setEnabled(file);
-        runAction_->setEnabled(file && !splitPage_->folder().isEmpty());
-        chunkSize().setSizeEditEnabled(chunkSize().customChosen());
-    } else {
-        analyzeAction_->setEnabled(JoinAnalyzeAllowed(joinPage_->filePath()));
-        runAction_->setEnabled(!joinPage_->file().isEmpty() && !joinPage_->folder().isEmpty());
-    }
-}
-
-// The settings are loaded as the window is first shown, before it reaches
-// the screen, so that the window system places it where it was saved.
-void MainWindow::setVisible(bool visible) {
-    if (visible && !shownOnce_) {
-        shownOnce_ = true;
-        showingErrors([this] { loadSettings(); });
-    }
-    QWidget::setVisible(visible);
-}
-
-Settings MainWindow::currentSettings() const {
-    Settings settings;
-    const QPoint position = placement_->normalPosition();
-    settings.left = position.x();
-    settings.top = position.y();
-    splitPage_->storeIn(settings);
-    joinPage_->storeIn(settings);
-    return settings;
-}
-
-void MainWindow::applySettings(const Settings& settings) {
-    placement_->placeAt({settings.left, settings.top});
-    splitPage_->restoreFrom(settings);
-    joinPage_->restoreFrom(settings);
-}
-
-// A value missing from the file keeps the control's current state; the
-// active tab is not stored.
-void MainWindow::loadSettings() {
-    applySettings(LoadSettings(SettingsFileToLoad(settingsLocation_), AppCaption, currentSettings()));
-    tabs_->setCurrentIndex(0);
-    chunkSize().applyCheckedPreset();
-}
-
-// Run and Analyze save first, so the size they read includes what was typed.
-void MainWindow::saveSettings() {
-    chunkSize().takeTypedSize();
-    SaveSettings(settingsLocation_, AppCaption, currentSettings(), placement_->positionKept());
-}
-
-// A size still being typed is checked as leaving the edit checks it, before
-// the command uses it: a valid one is brought into range and shown, a
-// refused one (now, or on the way to the button) stops the command.
-bool MainWindow::typedSizeSettled() {
-    if (chunkSize().sizeCheckDue() || chunkSize().sizeEditHasFocus())
-        checkTypedChunkSize();
-    return !std::exchange(sizeRefused_, false);
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!isEnabled()) {
-        event->ignore(); // a run is going on; its Cancel is in the progress window
-        return;
-    }
-    // A settings file that cannot be written is reported, and the window
-    // closes all the same: the user is never kept from leaving.
-    showingErrors([this] { saveSettings(); });
-    event->accept();
-}
-
-void MainWindow::analyzeCommand() {
-    showingErrors([this] { analyze(); });
-    finishEnding();
-}
-
-void MainWindow::analyze() {
-    saveSettings();
-    const bool confirmed = splitTabActive() ? splitAnalysisConfirmed() : joinAnalysisConfirmed();
-    if (confirmed)
-        run();
-}
-
-// Throws "Unable to open ..." without showing anything when the file is
-// empty or cannot be opened.
-bool MainWindow::splitAnalysisConfirmed() {
-    SplitAnalysisDialog dialog(this);
-    const std::int64_t chunkBytes = std::int64_t{chunkSize().sizeKB()} * 1024;
-    dialog.showAnalysis(AnalyzeSplit(splitPage_->filePath(), chunkBytes), thousandsSeparator_);
-    dialog.setSplitAllowed(runAction_->isEnabled());
-    return dialogs_.execDialog(dialog) == QDialog::Accepted;
-}
-
-// A series that does not exist shows 0 files of 0 KB.
-bool MainWindow::joinAnalysisConfirmed() {
-    JoinAnalysisDialog dialog(this);
-    dialog.showCensus(CensusJoin(joinPage_->filePath()), thousandsSeparator_);
-    dialog.setJoinAllowed(runAction_->isEnabled());
-    return dialogs_.execDialog(dialog) == QDialog::Accepted;
-}
-
-void MainWindow::runCommand() {
-    showingErrors([this] { run(); });
-    finishEnding();
-}
-
-void MainWindow::run() {
-    if (splitTabActive())
-        runSplit();
-    else
-        runJoin();
-}
-
-// The page's file must exist; a missing folder is created by the run, once
-// the user agrees. False when the user did not.
-bool MainWindow::inputsConfirmed(const FilePage& page) {
-    const std::string file = page.filePath();
-    if (!FileExists(file))
-        throw Error(messages::FileDoesNotExist(file));
-    const std::string folder = page.folderPath();
-    if (DirectoryExists(folder))
-        return true;
-    return dialogs_.showMessage(this,
-                                {FromCore(messages::FolderDoesNotExist(folder)), FromCore(messages::ConfirmCaption),
-                                 MessageIcon::Question, MessageButtons::YesNo}) == MessageAnswer::Yes;
-}
-
-void MainWindow::runSplit() {
-    if (!inputsConfirmed(*splitPage_))
-        return;
-    saveSettings();
-    const SplitRequest request = splitPage_->request();
-    RunFrame frame(*this, dialogs_, thousandsSeparator_,
-                   FromCore(messages::SplittingCaption(PathRules::native().fileName(request.source))));
-    const QScopedValueRollback running(runProgress_, &frame.progress());
-    SplitFile(request, frame.progress());
-}
-
-void MainWindow::runJoin() {
-    if (!inputsConfirmed(*joinPage_))
-        return;
-    if (joinPage_->deleteChunks() &&
-        dialogs_.showMessage(this, {FromCore(messages::ConfirmDeleteChunks), FromCore(messages::ConfirmCaption),
-                                    MessageIcon::Question, MessageButtons::YesNo}) != MessageAnswer::Yes)
-        return;
-    saveSettings();
-    const JoinRequest request = joinPage_->request();
-    RunFrame frame(*this, dialogs_, thousandsSeparator_,
-                   FromCore(messages::JoiningCaption(StripExtension(request.firstChunk))));
-    const QScopedValueRollback running(runProgress_, &frame.progress());
-    JoinFiles(request, frame.progress());
-}
-
-void MainWindow::browseFileToSplit() {
-    if (auto file = dialogs_.openFile(this, QStringLiteral("Select File to Split"), splitPage_->file(), AllFilesFilter))
-        splitPage_->setFile(*file);
-}
-
-void MainWindow::browseFileToJoin() {
-    if (auto file =
-            dialogs_.openFile(this, QStringLiteral("Select 1st File to Join"), joinPage_->file(), FirstChunkFilter))
-        joinPage_->chooseFirstChunk(*file);
-}
-
-void MainWindow::browseDestFolderSplit() {
-    browseDestFolder(*splitPage_);
-}
-
-void MainWindow::browseDestFolderJoin() {
-    browseDestFolder(*joinPage_);
-}
-
-// A folder the user asked for that cannot be created is an error.
-void MainWindow::browseDestFolder(FilePage& page) {
-    showingErrors([&] {
-        if (auto folder = dialogs_.selectFolder(this, page.folder()))
-            page.setFolder(*folder);
-    });
-}
-
-void MainWindow::customSizeChosen() {
-    updateCommandStates(); // a disabled edit cannot take the focus
-    chunkSize().focusSizeEdit();
-    // The arrow keys check a radio button before they move the focus onto
-    // it: once they are done, go on into the edit.
+// The arrow keys check a radio button before they move the focus onto it:
+// once they are done, go on into the edit.
+void MainWindow::customChosen() {
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -408,50 +178,31 @@ void MainWindow::customSizeChosen() {
         Qt::QueuedConnection);
 }
 
-void MainWindow::checkTypedChunkSize() {
-    chunkSize().sizeChecked();
-    if (runProgress_) // the run took its size when it started
-        return;
-    const std::string text = chunkSize().typedSizeWithoutSeparators();
-    if (const auto kb = ParseWholeNumber(text)) {
-        chunkSize().setSizeKB(*kb); // out of range is brought in, without a message
+ChunkSizeBox& MainWindow::chunkSize() {
+    return splitPage_->chunkSize();
+}
+
+void MainWindow::setVisible(bool visible) {
+    if (visible && !shownOnce_) {
+        shownOnce_ = true;
+        presenter_.windowShown();
+    }
+    QWidget::setVisible(visible);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!isEnabled()) {
+        event->ignore(); // a run is going on; its Cancel is in the progress window
         return;
     }
-    sizeRefused_ = true;
-    dialogs_.showMessage(
-        this, {FromCore(messages::InvalidChunkSize(text)), FromCore(messages::ErrorCaption), MessageIcon::Error});
-    chunkSize().restoreSizeEdit();
-}
-
-void MainWindow::showAbout() {
-    dialogs_.showMessage(this, {FromCore(AboutText(AppCaption, AboutDescription, AboutFirstYear, AboutSecondYear)),
-                                FromCore(messages::AboutCaption), MessageIcon::Information});
-}
-
-// While the program is being ended, nobody may be there to answer a box.
-void MainWindow::showError(const std::exception& error) {
-    if (ending_)
-        qWarning("TolvarSplit: %s", error.what());
-    else
-        dialogs_.showMessage(this, {FromCore(error.what()), FromCore(messages::ErrorCaption), MessageIcon::Error});
+    presenter_.windowClosing();
+    event->accept();
 }
 
 void MainWindow::endSession() {
-    ending_ = true;
-    if (runProgress_)
-        runProgress_->cancelQuietly();
-    // A closed box gives the answer that goes no further (No, Cancel), so
-    // whatever asked it unwinds.
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != this && window->isVisible() && window->isModal())
-            window->close();
-    QMetaObject::invokeMethod(this, &MainWindow::finishEnding, Qt::QueuedConnection);
-}
-
-// Once no command is running any more.
-void MainWindow::finishEnding() {
-    if (ending_ && !runProgress_)
-        close();
+    presenter_.endSession();
+    QMetaObject::invokeMethod(
+        this, [this] { presenter_.finishEnding(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -460,8 +211,6 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
         event->acceptProposedAction();
 }
 
-// A file dropped on the window goes where the active tab's browse button
-// would put it.
 void MainWindow::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
     if (!data->hasUrls() || data->urls().isEmpty())
@@ -469,15 +218,164 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const std::string path = DroppedPath(data->urls().constFirst());
     if (path.empty())
         return;
-    openFile(path);
+    presenter_.openFile(path);
     event->acceptProposedAction();
 }
 
-void MainWindow::openFile(const std::string& path) {
-    if (splitTabActive())
-        splitPage_->setFilePath(path);
-    else
-        joinPage_->chooseFirstChunkPath(path);
+// app::MainView
+
+std::string MainWindow::path(PathField field) const {
+    switch (field) {
+    case PathField::FileToSplit: return splitPage_->filePath();
+    case PathField::DestFolderSplit: return splitPage_->folderPath();
+    case PathField::FileToJoin: return joinPage_->filePath();
+    case PathField::DestFolderJoin: break;
+    }
+    return joinPage_->folderPath();
+}
+
+void MainWindow::setPath(PathField field, const std::string& path) {
+    switch (field) {
+    case PathField::FileToSplit: splitPage_->setFilePath(path); return;
+    case PathField::DestFolderSplit: splitPage_->setFolderPath(path); return;
+    case PathField::FileToJoin: joinPage_->setFilePath(path); return;
+    case PathField::DestFolderJoin: joinPage_->setFolderPath(path); return;
+    }
+}
+
+namespace {
+
+QCheckBox& OptionBox(SplitPage& split, JoinPage& join, Option option) {
+    switch (option) {
+    case Option::CreateBatch: return split.createBatch();
+    case Option::PaddedZero: return split.paddedZero();
+    case Option::CreateChecksum: return split.createChecksum();
+    case Option::DeleteChunks: break;
+    }
+    return join.deleteChunks();
+}
+
+} // namespace
+
+bool MainWindow::option(Option option) const {
+    return OptionBox(*splitPage_, *joinPage_, option).isChecked();
+}
+
+void MainWindow::setOption(Option option, bool checked) {
+    OptionBox(*splitPage_, *joinPage_, option).setChecked(checked);
+}
+
+Tab MainWindow::activeTab() const {
+    return tabs_->currentIndex() == 0 ? Tab::Split : Tab::Join;
+}
+
+void MainWindow::setActiveTab(Tab tab) {
+    tabs_->setCurrentIndex(tab == Tab::Split ? 0 : 1);
+}
+
+int MainWindow::chunkCode() const {
+    return splitPage_->chunkSize().chunkCode();
+}
+
+void MainWindow::setChunkCode(int code) {
+    chunkSize().setChunkCode(code);
+}
+
+int MainWindow::sizeKB() const {
+    return splitPage_->chunkSize().sizeKB();
+}
+
+void MainWindow::setSizeKB(std::int64_t kb) {
+    chunkSize().setSizeKB(kb);
+}
+
+void MainWindow::takeTypedSize() {
+    chunkSize().takeTypedSize();
+}
+
+std::string MainWindow::sizeText() const {
+    return ToCore(splitPage_->chunkSize().sizeText());
+}
+
+void MainWindow::setSizeText(const std::string& text) {
+    chunkSize().setSizeText(FromCore(text));
+}
+
+void MainWindow::focusSizeEdit() {
+    chunkSize().focusSizeEdit();
+}
+
+bool MainWindow::sizeEditHasFocus() const {
+    return splitPage_->chunkSize().sizeEditHasFocus();
+}
+
+void MainWindow::setSizeEditEnabled(bool enabled) {
+    chunkSize().setSizeEditEnabled(enabled);
+}
+
+void MainWindow::setCommandEnabled(Command command, bool enabled) {
+    (command == Command::Analyze ? analyzeAction_ : runAction_)->setEnabled(enabled);
+}
+
+WindowPosition MainWindow::position() const {
+    const QPoint position = placement_->normalPosition();
+    return {position.x(), position.y()};
+}
+
+void MainWindow::placeAt(WindowPosition position) {
+    placement_->placeAt({position.left, position.top});
+}
+
+bool MainWindow::positionKept() const {
+    return placement_->positionKept();
+}
+
+MessageAnswer MainWindow::ask(const Message& message) {
+    return dialogs_.showMessage(this, {FromCore(message.text), FromCore(message.caption), message.icon, message.buttons,
+                                       message.defaultAnswer});
+}
+
+std::optional<std::string> MainWindow::pickFile(const FileQuestion& question) {
+    const auto file =
+        dialogs_.openFile(this, Text(question.title.c_str()), FromCore(question.start), Text(question.filter.c_str()));
+    if (!file)
+        return std::nullopt;
+    return ToCore(*file);
+}
+
+std::optional<std::string> MainWindow::pickFolder(const std::string& start) {
+    const auto folder = dialogs_.selectFolder(this, FromCore(start));
+    if (!folder)
+        return std::nullopt;
+    return ToCore(*folder);
+}
+
+bool MainWindow::confirmSplitAnalysis(const SplitAnalysisSheet& sheet) {
+    SplitAnalysisDialog dialog(this);
+    dialog.showSheet(sheet);
+    return dialogs_.execDialog(dialog) == QDialog::Accepted;
+}
+
+bool MainWindow::confirmJoinAnalysis(const JoinAnalysisSheet& sheet) {
+    JoinAnalysisDialog dialog(this);
+    dialog.showSheet(sheet);
+    return dialogs_.execDialog(dialog) == QDialog::Accepted;
+}
+
+std::unique_ptr<RunWindow> MainWindow::beginRun(const std::string& caption) {
+    return std::make_unique<RunFrame>(*this, dialogs_, presenter_.thousandsSeparator(), FromCore(caption));
+}
+
+// A closed box gives the answer that goes no further (No, Cancel), so
+// whatever asked it unwinds.
+void MainWindow::closeDialogs() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible() && window->isModal())
+            window->close();
+}
+
+void MainWindow::closeWindow() {
+    close();
 }
 
 } // namespace tolvar::gui

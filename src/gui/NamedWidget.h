@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowTexts.h"
+
 #include <QString>
 
 #include <utility>
@@ -12,6 +14,16 @@ template <class W, class Parent, class... Args> W* MakeNamed(Parent* parent, con
     auto* object = new W(std::forward<Args>(args)..., parent);
     object->setObjectName(QString::fromLatin1(name));
     return object;
+}
+
+// A control of the main window with its caption from WindowTexts.h.
+template <class W, class Parent> W* MakeCaptioned(Parent* parent, const char* name) {
+    return MakeNamed<W>(parent, name, QString::fromUtf8(app::texts::MainControl(name).caption));
+}
+
+// What a control of the main window is for, from WindowTexts.h.
+inline QString DescriptionOf(const char* name) {
+    return QString::fromUtf8(app::texts::MainControl(name).description);
 }
 
 } // namespace tolvar::gui

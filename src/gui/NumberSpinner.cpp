@@ -1,5 +1,7 @@
 #include "NumberSpinner.h"
 
+#include "WindowLayouts.h"
+
 #include "LocaleText.h"
 #include "text/TextRules.h"
 
@@ -77,7 +79,8 @@ void NumberSpinner::step(int direction) {
 }
 
 QSize NumberSpinner::sizeHint() const {
-    return {15, 21};
+    const app::layout::DesignRect box = app::layout::MainWindowBox("UpDown1");
+    return {box.width, box.height};
 }
 
 int NumberSpinner::arrowAt(const QPoint& point) const {

@@ -4,6 +4,7 @@
 #include "LocaleText.h"
 #include "ScreenSnap.h"
 #include "UserDialogs.h"
+#include "WindowTexts.h"
 #include "text/Messages.h"
 
 #include <QCloseEvent>
@@ -12,29 +13,23 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <limits>
 #include <utility>
 
 namespace tolvar::gui {
 
-namespace {
-
-// QProgressBar counts in int; larger ranges are shown in proportion.
-constexpr std::int64_t BarSteps = 1 << 30;
-
-} // namespace
+using namespace app;
 
 ProgressDialog::ProgressDialog(UserDialogs& dialogs, std::string thousandsSeparator, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      dialogs_(dialogs), thousandsSeparator_(std::move(thousandsSeparator)),
-      cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)), statusLabel_(new QLabel(this)),
+      RunProgress(static_cast<ProgressView&>(*this), std::move(thousandsSeparator)), dialogs_(dialogs),
+      cancelButton_(new QPushButton(QString::fromUtf8(texts::CancelButton), this)), statusLabel_(new QLabel(this)),
       bar_(new QProgressBar(this)) {
     setObjectName(QStringLiteral("FormProgress"));
     cancelButton_->setObjectName(QStringLiteral("CancelBtn"));
     statusLabel_->setObjectName(QStringLiteral("txtProgress"));
     bar_->setObjectName(QStringLiteral("ProgressBar1"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QString::fromUtf8(texts::ProgressCaption));
 
     statusLabel_->setText(FromCore(messages::InitializingStatus));
     statusLabel_->setTextFormat(Qt::PlainText);
@@ -46,13 +41,11 @@ ProgressDialog::ProgressDialog(UserDialogs& dialogs, std::string thousandsSepara
     cancelButton_->setAutoDefault(true);
     setTabOrder(cancelButton_, bar_);
 
-    DesignLayout layout;
-    layout.add(statusLabel_, {8, 8, 293, 13}, DesignLayout::Width::Clip);
-    layout.add(bar_, {8, 24, 293, 16});
-    layout.add(cancelButton_, {311, 24, 75, 25});
-    layout.measure();
-    layout.apply();
-    setFixedSize(layout.x(394), layout.y(57));
+    DesignLayout design;
+    design.addAll(*this, layout::ProgressWindow());
+    design.measure();
+    design.apply();
+    setFixedSize(design.x(layout::ProgressClient.width), design.y(layout::ProgressClient.height));
 
     winId(); // the frame is known once the window exists, so centre after that
     CentreOnScreen(*this);
@@ -66,26 +59,8 @@ void ProgressDialog::present() {
     activateWindow();
 }
 
-bool ProgressDialog::closeConfirmed() {
-    if (finished_)
-        return true;
-    const MessageAnswer answer =
-        dialogs_.showMessage(this, {FromCore(messages::ConfirmCancel), FromCore(messages::ConfirmCaption),
-                                    MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::No});
-    if (answer != MessageAnswer::Yes)
-        return false;
-    cancelRequested_ = true;
-    return true;
-}
-
-void ProgressDialog::cancelQuietly() {
-    cancelRequested_ = true;
-    quiet_ = true;
-    hide();
-}
-
 void ProgressDialog::closeEvent(QCloseEvent* event) {
-    if (closeConfirmed())
+    if (closeRequested())
         event->accept(); // hidden, not destroyed: the run still writes to it
     else
         event->ignore();
@@ -96,75 +71,37 @@ void ProgressDialog::reject() {
     close();
 }
 
-void ProgressDialog::setStatus(const Status& status) {
-    status_ = status;
-    statusSet_ = true;
+void ProgressDialog::beforeEvents() {
+    emit aboutToProcessEvents();
 }
 
-void ProgressDialog::repaintStatus() {
-    refresh();
+void ProgressDialog::showStatus(const std::string& text) {
+    const QString shown = FromCore(text);
+    if (shown != statusLabel_->text())
+        statusLabel_->setText(shown);
+}
+
+void ProgressDialog::showBar(int position, int maximum) {
+    bar_->setRange(0, maximum);
+    bar_->setValue(position);
+}
+
+void ProgressDialog::drawStatusNow() {
     statusLabel_->repaint();
 }
 
-void ProgressDialog::setProgress(const Progress& progress) {
-    progress_ = progress;
-}
-
-void ProgressDialog::processEvents() {
-    emit aboutToProcessEvents();
-    // Reading the clock costs more than a block's bookkeeping: look at it only
-    // every few blocks (a few KiB, far below what a person can notice).
-    if (++blocksSinceClock_ < BlocksPerClockCheck)
-        return;
-    blocksSinceClock_ = 0;
-    if (pumpClock_.isValid() && pumpClock_.elapsed() < PumpIntervalMs)
-        return;
-    refresh();
+void ProgressDialog::handleInput() {
     QCoreApplication::processEvents();
-    pumpClock_.start(); // time spent in a question box does not count
 }
 
-bool ProgressDialog::cancelRequested() const {
-    return cancelRequested_;
+void ProgressDialog::hideWindow() {
+    hide();
 }
 
-MessageAnswer ProgressDialog::showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
-                                          MessageButtons buttons) {
-    if (quiet_) {
-        switch (buttons) {
-        case MessageButtons::OkCancel: return MessageAnswer::Cancel;
-        case MessageButtons::YesNo: return MessageAnswer::No;
-        case MessageButtons::Ok: break;
-        }
-        return MessageAnswer::Ok;
-    }
-    refresh(); // the box shows over the final state
-    return dialogs_.showMessage(isVisible() ? this : nullptr, {FromCore(text), FromCore(caption), icon, buttons});
-}
-
-std::string ProgressDialog::thousandsSeparator() const {
-    return thousandsSeparator_;
-}
-
-void ProgressDialog::refresh() {
-    if (statusSet_) {
-        const QString text = FromCore(status_.format(thousandsSeparator_));
-        if (text != statusLabel_->text())
-            statusLabel_->setText(text);
-    }
-
-    const std::int64_t max = progress_.maximum;
-    const std::int64_t pos = progress_.position;
-    if (max <= 0) {
-        bar_->setRange(0, 1); // a zero range would show as "busy"
-        bar_->setValue(0);
-    } else if (max <= std::numeric_limits<int>::max()) {
-        bar_->setRange(0, static_cast<int>(max));
-        bar_->setValue(static_cast<int>(pos));
-    } else {
-        bar_->setRange(0, static_cast<int>(BarSteps));
-        bar_->setValue(static_cast<int>(static_cast<double>(pos) / static_cast<double>(max) * BarSteps));
-    }
+MessageAnswer ProgressDialog::ask(const Message& message) {
+    QWidget* over = isVisible() ? this : nullptr;
+    return dialogs_.showMessage(over, {FromCore(message.text), FromCore(message.caption), message.icon, message.buttons,
+                                       message.defaultAnswer});
 }
 
 } // namespace tolvar::gui

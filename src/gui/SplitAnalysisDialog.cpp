@@ -2,10 +2,8 @@
 
 #include "AnalysisDialogLook.h"
 #include "LocaleText.h"
-#include "engine/Analysis.h"
-#include "rules/Limits.h"
-#include "text/Messages.h"
-#include "text/TextRules.h"
+#include "MainPresenter.h"
+#include "WindowTexts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,18 +12,19 @@
 namespace tolvar::gui {
 
 using namespace AnalysisDialogLook;
+using namespace app;
 
 SplitAnalysisDialog::SplitAnalysisDialog(QWidget* parent)
-    : QDialog(parent, Flags), splitButton_(MakeButton(this, "BtnSplit", "Split")),
-      closeButton_(MakeButton(this, "BtnClose", "Close")), bevel_(MakeBevel(this)),
-      fileSizeCaption_(MakeLabel(this, "Label1", "File size:")),
+    : QDialog(parent, Flags), splitButton_(MakeButton(this, "BtnSplit", texts::SplitButton)),
+      closeButton_(MakeButton(this, "BtnClose", texts::CloseButton)), bevel_(MakeBevel(this)),
+      fileSizeCaption_(MakeLabel(this, "Label1", texts::FileSizeCaption)),
       fileSize_(MakeLabel(this, "txtFileSize", "txtFileSize")),
-      chunkSizeCaption_(MakeLabel(this, "Label3", "Chunk size:")),
+      chunkSizeCaption_(MakeLabel(this, "Label3", texts::ChunkSizeCaption)),
       chunkSize_(MakeLabel(this, "txtChunkSize", "txtChunkSize")),
-      chunkCountCaption_(MakeLabel(this, "Label5", "Chunk count:")),
+      chunkCountCaption_(MakeLabel(this, "Label5", texts::ChunkCountCaption)),
       chunkCount_(MakeLabel(this, "txtChunkCount", "txtChunkCount")), refusal_(MakeLabel(this, "txtRefusal", "")) {
     setObjectName(QStringLiteral("DlgSplitAnalyze"));
-    setWindowTitle(QStringLiteral("Split Analyze Result"));
+    setWindowTitle(QString::fromUtf8(texts::SplitAnalysisCaption));
     splitButton_->setDefault(true);
     connect(splitButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
@@ -38,26 +37,21 @@ void SplitAnalysisDialog::showValues(const QString& fileSize, const QString& chu
     fileSize_->setText(fileSize);
     chunkSize_->setText(chunkSize);
     chunkCount_->setText(chunkCount);
-    Arrange(
-        this, bevel_, {8, 8, 169, 77},
-        {{fileSizeCaption_, fileSize_, 20}, {chunkSizeCaption_, chunkSize_, 40}, {chunkCountCaption_, chunkCount_, 60}},
-        splitButton_, closeButton_, 96, {184, 128});
+    Arrange(this, layout::SplitAnalysisDialog(), layout::SplitAnalysisClient);
     if (!refusal_->text().isEmpty())
         PlaceNote(this, refusal_, bevel_, {splitButton_, closeButton_});
 }
 
 void SplitAnalysisDialog::showAnalysis(const SplitAnalysis& analysis, const std::string& thousandsSeparator) {
-    splitPossible_ = analysis.chunkCount <= MaxChunkCount;
-    refusal_->setText(splitPossible_
-                          ? QString()
-                          : FromCore(messages::TooManyChunksNote(GroupDigits(analysis.chunkCount, thousandsSeparator),
-                                                                 GroupDigits(MaxChunkCount, thousandsSeparator))));
+    showSheet(SplitSheet(analysis, thousandsSeparator, splitButton_->isEnabled()));
+}
+
+void SplitAnalysisDialog::showSheet(const SplitAnalysisSheet& sheet) {
+    splitPossible_ = sheet.refusal.empty();
+    refusal_->setText(FromCore(sheet.refusal));
     refusal_->setVisible(!splitPossible_);
-    if (!splitPossible_)
-        splitButton_->setEnabled(false);
-    showValues(FromCore(analysis.fileSizeText(thousandsSeparator)),
-               FromCore(analysis.chunkSizeText(thousandsSeparator)),
-               FromCore(analysis.chunkCountText(thousandsSeparator)));
+    splitButton_->setEnabled(sheet.confirmEnabled);
+    showValues(FromCore(sheet.fileSize), FromCore(sheet.chunkSize), FromCore(sheet.chunkCount));
 }
 
 void SplitAnalysisDialog::setSplitAllowed(bool allowed) {

@@ -12,6 +12,10 @@ namespace tolvar {
 struct SplitAnalysis;
 }
 
+namespace tolvar::app {
+struct SplitAnalysisSheet;
+}
+
 namespace tolvar::gui {
 
 // The result of the split analysis: file size, chunk size and chunk count,
@@ -26,6 +30,8 @@ public:
     // Shows the three values and sizes the dialog for them.
     void showValues(const QString& fileSize, const QString& chunkSize, const QString& chunkCount);
     void showAnalysis(const SplitAnalysis& analysis, const std::string& thousandsSeparator);
+    // Shows the sheet's values and note, and enables Split as it says.
+    void showSheet(const app::SplitAnalysisSheet& sheet);
     // Split is enabled when `allowed` and the split is possible.
     void setSplitAllowed(bool allowed);
 

@@ -1,15 +1,10 @@
 #pragma once
 
 #include "FilePage.h"
-#include "engine/SplitEngine.h"
 
 #include <string>
 
 class QCheckBox;
-
-namespace tolvar {
-struct Settings;
-}
 
 namespace tolvar::gui {
 
@@ -25,18 +20,10 @@ public:
 
     ChunkSizeBox& chunkSize() { return *chunkSize_; }
     const ChunkSizeBox& chunkSize() const { return *chunkSize_; }
-    bool createBatch() const;
-    bool paddedZero() const;
-    bool createChecksum() const;
-    // What a split run reads from this page.
-    SplitRequest request() const;
+    QCheckBox& createBatch() { return *createBatch_; }
+    QCheckBox& paddedZero() { return *paddedZero_; }
+    QCheckBox& createChecksum() { return *createChecksum_; }
 
-    // This page's part of the settings file.
-    void storeIn(Settings& settings) const;
-    // Checking a chunk button that was not checked runs its handlers.
-    void restoreFrom(const Settings& settings);
-
-    void addTo(DesignLayout& layout) const override;
     QList<QWidget*> focusOrder() const override;
 
 private:

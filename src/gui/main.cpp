@@ -2,8 +2,8 @@
 #include "CommandLineFile.h"
 #include "MainWindow.h"
 #include "ScreenDialogs.h"
-#include "formats/Settings.h"
 #include "TerminationSignals.h"
+#include "formats/Settings.h"
 #include "text/TextRules.h"
 
 #include <QApplication>
@@ -20,6 +20,10 @@ int main(int argc, char* argv[]) {
     ScreenDialogs dialogs;
     MainWindow window(settingsLocation, dialogs, tolvar::ThousandsSeparator());
     QObject::connect(&endingSignals, &TerminationSignals::received, &window, &MainWindow::endSession);
+#ifdef _WIN32
+    // Windows ends the session (WM_QUERYENDSESSION): as the signals do elsewhere.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.endSession(); });
+#endif
     window.show(); // loads the settings
     if (const auto file = CommandLineFile(argc, argv))
         window.openFile(*file);

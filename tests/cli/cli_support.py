@@ -1,6 +1,7 @@
 """What the end-to-end tests of tolvar-split share: the program under test, how to start it with
 native paths, a temporary folder of each test's own, test data, and running the program there."""
 
+import hashlib
 import os
 import random
 import shlex
@@ -16,6 +17,9 @@ from pathlib import Path, PurePath
 # given by hand is taken from where the tests were started.
 BINARY = os.path.abspath(os.environ["TOLVAR_SPLIT"]) if os.environ.get("TOLVAR_SPLIT") else ""
 EMULATOR = shlex.split(os.environ.get("TOLVAR_SPLIT_EMULATOR", ""))
+# The version and the application's caption as the build made them (project(VERSION)).
+VERSION = os.environ.get("TOLVAR_VERSION", "")
+CAPTION = os.environ.get("TOLVAR_CAPTION", "")
 WINDOWS = BINARY.lower().endswith(".exe")
 POSIX = not WINDOWS
 
@@ -31,9 +35,18 @@ def native(arg):
     return "Z:" + text if arg.is_absolute() else text
 
 
-def command(*args):
-    """The command line that runs the program with `args`."""
-    return [*EMULATOR, BINARY, *map(native, args)]
+def command(*args, program=None):
+    """The command line that runs the program (or a copy of it, `program`) with `args`."""
+    return [*EMULATOR, program or BINARY, *map(native, args)]
+
+
+def digest_of(path):
+    """The SHA-256 of a file, read a MiB at a time."""
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        while block := f.read(1 << 20):
+            digest.update(block)
+    return digest.hexdigest()
 
 
 def text_lines(data):
@@ -121,11 +134,11 @@ class Workspace(unittest.TestCase):
     # escape such as "\xff", so that it fails a comparison instead of the decoding.
     OUTPUT_DECODING = {"encoding": "utf-8", "errors": "backslashreplace"}
 
-    def run_cli(self, *args, stdout=subprocess.PIPE, **options):
-        """Runs the program in self.dir with no input, to its end; gives the completed process.
-        `stdout` and `options` go to subprocess.run."""
+    def run_cli(self, *args, stdout=subprocess.PIPE, program=None, **options):
+        """Runs the program (or a copy of it, `program`) in self.dir with no input, to its end; gives
+        the completed process. `stdout` and `options` go to subprocess.run."""
         return subprocess.run(
-            command(*args),
+            command(*args, program=program),
             cwd=self.dir,
             stdin=subprocess.DEVNULL,
             stdout=stdout,

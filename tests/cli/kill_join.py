@@ -30,14 +30,6 @@ CHUNKS = 16
 BLOCK = 1 << 20
 
 
-def digest_of(path):
-    digest = hashlib.sha256()
-    with open(path, "rb") as f:
-        while block := f.read(BLOCK):
-            digest.update(block)
-    return digest.hexdigest()
-
-
 def make_series(folder, size_mib, rng):
     """CHUNKS chunks of random data; gives each chunk's digest and the joined file's."""
     folder.mkdir()
@@ -65,7 +57,9 @@ def names(folder):
 
 
 def series_intact(folder, digests):
-    return names(folder) == sorted(digests) and all(digest_of(folder / n) == d for n, d in digests.items())
+    return names(folder) == sorted(digests) and all(
+        cli_support.digest_of(folder / n) == d for n, d in digests.items()
+    )
 
 
 def main():
@@ -94,7 +88,7 @@ def main():
             began = time.monotonic()
             subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
             duration = time.monotonic() - began
-            if names(out) != ["data.bin"] or digest_of(out / "data.bin") != whole:
+            if names(out) != ["data.bin"] or cli_support.digest_of(out / "data.bin") != whole:
                 sys.exit("the join that ran to its end did not give the joined file")
             (out / "data.bin").unlink()
         print(f"{args.size_mib} MiB in {len(digests)} chunks; a join that runs to its end takes {duration:.3f} s")
@@ -109,7 +103,7 @@ def main():
             left = names(out)
             if not left:
                 found = "nothing"
-            elif left == ["data.bin"] and digest_of(out / "data.bin") == whole:
+            elif left == ["data.bin"] and cli_support.digest_of(out / "data.bin") == whole:
                 found = "the whole joined file (put in place before the kill)"
             else:
                 found = f"WRONG: {left}"

@@ -14,7 +14,7 @@ import subprocess
 import unittest
 
 import cli_support
-from cli_support import content
+from cli_support import JOIN_DONE, content, kb_text, native
 
 
 # The hidden temporary name of a file being written.
@@ -58,6 +58,19 @@ class DiskTests(FaultTest):
         self.assertEqual(self.names(disk), ["d.bin"])
         self.assertEqual((disk / "d.bin").read_bytes(), b"earlier file")
         self.assertEqual(self.names(self.dir), ["d.bin.001", "d.bin.002", "disk"])
+
+    def test_delete_that_cannot_delete_names_every_chunk_left(self):
+        # The chunks on a disk that has become read-only: the join succeeds, and each chunk it could
+        # not delete is named on standard error.
+        disk = self.mount_tmpfs("disk", "size=1m")
+        for number in ("001", "002", "003"):
+            (disk / f"d.bin.{number}").write_bytes(content(40_000, seed=int(number)))
+        self.make_readonly(disk)
+        result = self.run_cli("join", disk / "d.bin.001", "-d", "out", "--delete")
+        warnings = "".join(f'tolvar-split: warning: Chunk file "{native(disk / f"d.bin.{number}")}" could not be '
+                           "deleted.\n" for number in ("001", "002", "003"))
+        self.assert_run(result, 0, JOIN_DONE.format("d.bin", 3, kb_text(120_000)), warnings)
+        self.assertEqual(self.names(disk), ["d.bin.001", "d.bin.002", "d.bin.003"])
 
     def test_read_only_destination(self):
         disk = self.mount_tmpfs("disk", "size=1m")
@@ -109,12 +122,25 @@ class NameTests(FaultTest):
         source = content(70_000)
         self.make_file(name, source)
         result = self.run_cli("split", name, "-s", "32", "--batch", "-d", "out")
-        self.assert_failed_like(result, "The batch file was not created.*")
+        self.assert_failed_like(result, "The split was not started: .*")
         self.assertFalse((self.dir / "out").exists())
         # Without the script the same name splits and joins.
         self.assertEqual(self.run_cli("split", name, "-s", "32", "-d", "out").returncode, 0)
         self.assertEqual(self.run_cli("join", f"out/{name}.001", "-d", "joined").returncode, 0)
         self.assertEqual((self.dir / "joined" / name).read_bytes(), source)
+
+    @unittest.skipUnless(cli_support.POSIX, "Windows names hold no control characters")
+    def test_control_characters_in_names_are_shown_escaped(self):
+        name = "a\rb\x1bc.bin"
+        self.make_file(f"{name}.001", 3000)
+        self.make_file(f"{name}.002", 100)
+        self.assert_run(self.run_cli("join", f"{name}.001", "-d", "out"), 0,
+                        JOIN_DONE.format("a\\rb\\033c.bin", 2, "3"))
+        # A checksum file whose name holds a NUL is named whole.
+        (self.dir / f"{name}.sha256").write_bytes(b"0" * 64 + b"  x\0y.001\n")
+        result = self.run_cli("join", f"{name}.001", "-d", "out2")
+        self.assert_failed_like(result, r'The checksum file ".*a\\rb\\033c\.bin\.sha256" cannot be used: it lists '
+                                        r'"x\\000y\.001" where chunk "a\\rb\\033c\.bin\.001" of this series should come\.')
 
     @unittest.skipUnless(cli_support.POSIX, "Wine's sharing locks cannot be taken from here; the core tests hold one")
     def test_chunk_that_cannot_be_read_fails_without_hanging(self):
@@ -147,8 +173,8 @@ class InterruptTests(FaultTest):
                 writing = lambda: cli_support.holds_open(process, "data.bin.001")  # the output has begun
                 status, _, _ = self.signal_when(process, writing, signal.SIGKILL)
                 self.assertEqual(status, -signal.SIGKILL)
-                # Windows has no file without a name: a killed run there may leave its hidden temporary one.
-                left = [n for n in self.names(out) if not (cli_support.WINDOWS and TEMPORARY.match(n))]
+                # Windows has no file without a name, but deletes the temporary one of a killed run.
+                left = self.names(out)
                 if earlier is None:
                     self.assertEqual(left, [], "no truncated file, and no temporary one")
                 else:

@@ -29,6 +29,7 @@ CASES = [
     ("join -d out", FIRST_CHUNKS),
     ("analyze --join", FIRST_CHUNKS),
     ("verify", FIRST_CHUNKS),
+    ("repair", FIRST_CHUNKS),
     ("split a.bin -p", PRESETS),
     ("analyze a.bin --preset", PRESETS),
     ("split a.bin -d", {"sub"}),

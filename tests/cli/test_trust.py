@@ -13,9 +13,11 @@ import hashlib
 import os
 import re
 import resource
+import shutil
 import signal
 import stat
 import subprocess
+import tempfile
 import time
 import unittest
 import zlib
@@ -55,6 +57,25 @@ def become_nobody():
     os.setgroups([])
     os.setgid(NOBODY)
     os.setuid(NOBODY)
+
+
+def program_for_nobody(test):
+    """A copy of the program that user nobody can start from test.dir: the build folder may lie
+    where only root may enter (a clone under /root, mode 0700). Skips the test, saying why, when
+    nobody cannot reach the copy or test.dir."""
+    folder = Path(tempfile.mkdtemp(prefix="tolvar-nobody-"))
+    test.addCleanup(shutil.rmtree, folder, True)
+    folder.chmod(0o755)
+    program = folder / Path(cli_support.BINARY).name
+    shutil.copy2(cli_support.BINARY, program)
+    program.chmod(0o755)
+    try:
+        subprocess.run(
+            [program, "--version"], cwd=test.dir, preexec_fn=become_nobody, check=True, capture_output=True
+        )
+    except (OSError, subprocess.CalledProcessError) as error:
+        test.skipTest(f"user nobody cannot run {program} in {test.dir}: {error}")
+    return program
 
 
 def process_state(process):
@@ -128,7 +149,7 @@ class ChecksumFileTests(TrustWorkspace):
     def test_verify_names_every_bad_or_missing_chunk(self):
         source, chunks = self.split_series("x.bin", 5 * 32768 - 999)
         listed = self.dir / "chunks" / "x.bin.sha256"
-        all_match = "All 5 chunks match their checksums in x.bin.sha256 (SHA-256).\n"
+        all_match = "All 5 chunks and the joined file match their checksums in x.bin.sha256 (SHA-256).\n"
         self.assert_run(self.run_cli("verify", chunks[0]), 0, all_match)
 
         flip_byte(chunks[1])
@@ -159,6 +180,13 @@ class ChecksumFileTests(TrustWorkspace):
                                                           "checksum line.)"),
             ("crc", None, f"Checksum file: {native(crc)} (size and CRC-32 of the joined file)"),
             ("none", None, "Checksum file: none"),
+            # a .crc file made for another file, or no .crc file at all, is passed over and said so
+            ("crc of another file", None, f'Checksum file: none\nChecksum file "{native(crc)}" passed over: it was '
+                                          'made for "x.png".'),
+            ("notes", None, f'Checksum file: none\nChecksum file "{native(crc)}" passed over: it gives no size and '
+                            "CRC-32 that can be read."),
+            ("byte-order mark", b"\xef\xbb\xbf" + good.replace(b"\n", b"\r\n"),
+             f"Checksum file: {native(listed)} (5 chunks listed, SHA-256)"),
         ]
         for kind, listing, line in rows:
             with self.subTest(kind=kind):
@@ -166,8 +194,9 @@ class ChecksumFileTests(TrustWorkspace):
                 crc.unlink(missing_ok=True)
                 if listing is not None:
                     listed.write_bytes(listing)
-                if kind == "crc":
-                    crc.write_text("size=1\ncrc32=00000000\n")
+                crc_text = {"crc": "filename=x.bin\n", "crc of another file": "filename=x.png\n", "notes": "notes\n"}
+                if kind in crc_text:
+                    crc.write_text(crc_text[kind] + ("" if kind == "notes" else "size=1\ncrc32=00000000\n"))
                 self.assert_run(
                     self.run_cli("analyze", "--join", chunks[0]),
                     0,
@@ -217,14 +246,14 @@ class JoinCheckTests(TrustWorkspace):
                     self.assert_failed(self.run_cli("join", chunks[0], "-d", out, "--delete"), error)
                     self.assertEqual((self.state(chunks[0].parent), self.state(out)), before)
 
-    def test_a_stale_chunk_after_the_listed_ones_is_left_out(self):
+    def test_a_stale_chunk_after_the_listed_ones_is_refused(self):
         source, chunks = self.split_series("x.bin", self.SIZE)
         stale = self.make_file("chunks/x.bin.006", 32768)
+        listed = stale.parent / "x.bin.sha256"
         result = self.run_cli("join", chunks[0], "-d", "out", "--delete")
-        done = JOIN_DONE.format("x.bin", 5, kb_text(self.SIZE)) + SHA_DONE.format(5, "x.bin.sha256")
-        self.assert_run(result, 0, done)
-        self.assertEqual((self.dir / "out" / "x.bin").read_bytes(), source)
-        self.assertEqual(self.names(stale.parent), ["x.bin.006", "x.bin.sha256"])
+        self.assert_failed(result, f'Chunk file "{native(stale)}" is not listed in "{native(listed)}".')
+        self.assertFalse((self.dir / "out").exists())
+        self.assertEqual(len(self.names(stale.parent)), 7)
 
     def test_no_verify_joins_without_checking(self):
         source, chunks = self.split_series("x.bin", self.SIZE)
@@ -235,18 +264,22 @@ class JoinCheckTests(TrustWorkspace):
         self.assert_run(result, 0, JOIN_DONE.format("x.bin", 5, kb_text(self.SIZE)))
         self.assertEqual((self.dir / "out" / "x.bin").read_bytes(), b"".join(c.read_bytes() for c in chunks))
 
-    def test_a_short_middle_chunk_is_warned_about_without_a_checksum_file(self):
+    def test_a_short_middle_chunk_is_refused_without_a_checksum_file_unless_allowed(self):
         sizes = [40_000, 30_000, 40_000, 10_000]  # chunk 2 is short; the last one may be
         chunks = [self.make_file(f"d.bin.{k:03d}", content(size, k)) for k, size in enumerate(sizes, 1)]
         warning = (f'tolvar-split: warning: Chunk file "{native(chunks[1])}" is shorter than the first chunk: '
                    "the series may be damaged.\n")
+        self.assert_failed(self.run_cli("join", chunks[0], "-d", "refused"),
+                           f'Chunk file "{native(chunks[1])}" is shorter than the first chunk, but is not the '
+                           "last: the series is damaged.")
+        self.assertFalse((self.dir / "refused").exists())
         joined = b"".join(c.read_bytes() for c in chunks)
         listing = "".join(checksum_line(c.read_bytes(), c.name) for c in chunks) + checksum_line(joined, "d.bin")
         for listed in (False, True):
             with self.subTest(checksum_file=listed):
                 if listed:
                     (self.dir / "d.bin.sha256").write_text(listing)
-                join = self.run_cli("join", chunks[0], "-d", f"out{listed}")
+                join = self.run_cli("join", chunks[0], "-d", f"out{listed}", "--allow-short")
                 self.assertEqual((join.returncode, join.stderr), (0, "" if listed else warning))
                 self.assertEqual((self.dir / f"out{listed}" / "d.bin").read_bytes(), joined)
                 analyze = self.run_cli("analyze", "--join", chunks[0])
@@ -255,8 +288,8 @@ class JoinCheckTests(TrustWorkspace):
     def test_a_commander_crc_file_checks_the_joined_file(self):
         # (the joined file, the .crc file beside its chunks, what the .crc file records as the name)
         rows = [
-            ("bigfile", "bigfile.crc", "filename=Big File.iso\r\n"),
-            ("archive.tar", "archive.crc", "filename=Gr?sse.tar\r\nfilenameutf8=Grösse.tar\r\n"),
+            ("bigfile", "bigfile.crc", "filename=bigfile.iso\r\n"),
+            ("Grösse.tar", "Grösse.crc", "filename=Gr?sse.tar\r\nfilenameutf8=Grösse.tar\r\n"),
             ("archive.tar", "archive.tar.crc", "[Files]\r\nfilename=archive.tar\r\n"),
         ]
         for index, (name, crc_name, name_lines) in enumerate(rows):
@@ -445,9 +478,11 @@ class ConcurrencyTests(TrustWorkspace):
                 case = self.dir / str(index)
                 chunks, out = case / "chunks", case / "out"
                 source = self.make_sparse(case / "src" / "big.bin", 2 * self.SPLIT_CHUNK)
-                if first == "join":
-                    for k in (1, 2):
+                for k in (1, 2):
+                    if first == "join":
                         self.make_sparse(chunks / f"big.bin.{k:03d}", self.JOIN_CHUNK)
+                    else:  # an older series, whose first chunk the split holds until its own is in place
+                        self.make_file(chunks / f"big.bin.{k:03d}", 1000)
                 commands = {
                     "join": ["join", chunks / "big.bin.001", "-d", out, "--delete"],
                     "split": ["split", source, "-s", f"{self.SPLIT_CHUNK // 1024}", "-d", chunks],
@@ -489,6 +524,7 @@ class OutputRightsTests(TrustWorkspace):
     def test_a_read_only_output_is_refused_for_a_user_who_may_not_write_it(self):
         source, first = self.series()
         os.chmod(self.dir, 0o755)  # "nobody" reads the chunks
+        program = program_for_nobody(self) if os.geteuid() == 0 else None
         for mode in (0o644, 0o444):
             with self.subTest(mode=oct(mode)):
                 output = self.make_file(f"out{mode:o}/x.bin", b"old")
@@ -497,7 +533,7 @@ class OutputRightsTests(TrustWorkspace):
                 if os.geteuid() == 0:
                     for path in (output.parent, output):
                         os.chown(path, NOBODY, NOBODY)
-                    options["preexec_fn"] = become_nobody
+                    options = {"preexec_fn": become_nobody, "program": program}
                 before = self.state(output.parent)
                 result = self.run_cli("join", first, "-d", output.parent, **options)
                 if mode == 0o644:  # the same user may replace a file he may write
@@ -539,6 +575,74 @@ class OutputRightsTests(TrustWorkspace):
                 self.assertEqual(self.names(output.parent), ["x.bin"])
                 if damaged:
                     flip_byte(first.parent / "x.bin.002")
+
+
+class WholeSeriesTests(TrustWorkspace):
+    """A split names its chunks only once they are all written; a join takes only a whole series."""
+
+    def test_a_gap_is_refused_with_and_without_delete(self):
+        source, chunks = self.split_series("f", 300 * 1024)
+        (self.dir / "chunks" / "f.sha256").unlink()
+        chunks[3].unlink()
+        before = self.state(self.dir / "chunks")
+        gap = f'Chunk file "{native(chunks[3])}" is missing, but the series goes on with "{native(chunks[4])}".'
+        for delete in ([], ["--delete"]):
+            with self.subTest(delete=delete):
+                self.assert_failed(self.run_cli("join", chunks[0], "-d", "out", *delete), gap)
+                self.assertEqual(self.state(self.dir / "chunks"), before)
+                self.assertFalse((self.dir / "out").exists())
+        analyze = self.run_cli("analyze", "--join", chunks[0])
+        self.assertEqual(analyze.returncode, 1)
+        self.assertTrue(analyze.stdout.startswith(f"Chunk count: the series has a gap: chunk file "
+                                                  f'"{native(chunks[3])}" is missing, but the series goes on '
+                                                  f'with "{native(chunks[4])}"\n'), analyze.stdout)
+
+    def test_a_split_without_them_removes_its_own_checksum_file_and_script(self):
+        self.make_file("x.bin", 5 * 32768)
+        self.assertEqual(self.run_cli("split", "x.bin", "-s", "32", "--checksum", "--batch").returncode, 0)
+        newer = self.make_file("x.bin", 3 * 32768 + 7)
+        self.assertEqual(self.run_cli("split", "x.bin", "-s", "32").returncode, 0)
+        self.assertEqual(self.names(self.dir), ["x.bin", "x.bin.001", "x.bin.002", "x.bin.003", "x.bin.004"])
+        self.assert_run(self.run_cli("join", "x.bin.001", "-d", "out"), 0, JOIN_DONE.format("x.bin", 4, kb_text(3 * 32768 + 7)))
+        self.assertEqual((self.dir / "out" / "x.bin").read_bytes(), newer.read_bytes())
+        # a checksum file of the whole file alone, and a script of the user's, are the user's own
+        mine = {"x.bin.sha256": checksum_line(newer.read_bytes(), "x.bin").encode(), "x.bin.bat": b"@ECHO OFF\r\n"}
+        for name, data in mine.items():
+            self.make_file(name, data)
+        self.assertEqual(self.run_cli("split", "x.bin", "-s", "32").returncode, 0)
+        self.assertEqual({name: (self.dir / name).read_bytes() for name in mine}, mine)
+
+    def test_a_resplit_over_a_write_protected_file_is_refused_up_front(self):
+        for name in ("x.bin.002", "x.bin.sha256", "x.bin.bat"):
+            with self.subTest(name=name):
+                folder = self.dir / name.replace(".", "_")
+                older = self.make_file(f"{folder.name}/x.bin", 4 * 32768)
+                made = self.run_cli("split", older, "-s", "32", "--checksum", "--batch")
+                self.assertEqual(made.returncode, 0, made.stderr)
+                self.make_file(f"{folder.name}/x.bin", 3 * 32768 + 5)
+                options = {}
+                if POSIX and os.geteuid() == 0:  # root may write any file: the run is nobody's
+                    for path in (folder, *folder.iterdir()):
+                        os.chown(path, NOBODY, NOBODY)
+                    os.chmod(self.dir, 0o755)
+                    options["preexec_fn"] = become_nobody
+                (folder / name).chmod(0o444)
+                before = self.state(folder)
+                result = self.run_cli("split", folder / "x.bin", "-s", "32", "--checksum", "--batch", **options)
+                self.assert_failed(result, f'File "{native(folder / name)}" cannot be replaced: it is '
+                                           "write-protected. The split was not started.")
+                self.assertEqual(self.state(folder), before)
+                self.assertEqual(self.run_cli("verify", folder / "x.bin.001").returncode, 0)
+
+    def test_verify_checks_a_checksum_file_of_the_whole_file_alone(self):
+        source, chunks = self.split_series("x.bin", 5 * 32768 - 999)
+        listed = self.dir / "chunks" / "x.bin.sha256"
+        listed.write_text(checksum_line(source, "x.bin"))
+        self.assert_run(self.run_cli("verify", chunks[0]), 0,
+                        "The 5 chunks, joined, match the checksum of the whole file in x.bin.sha256 (SHA-256).\n")
+        listed.write_text(checksum_line(b"something else", "x.bin"))
+        self.assert_failed(self.run_cli("verify", chunks[0]),
+                           'The chunks, joined, do not match the checksum of "x.bin".')
 
 
 class SignalTests(TrustWorkspace):
@@ -585,7 +689,7 @@ class SignalTests(TrustWorkspace):
                     self.make_file(out / f"{name}.{k:03d}", content(500, k))
                 before = self.state(out)
                 result = self.run_cli("split", source, "-s", "32", "--batch", "-d", out)
-                self.assert_failed_like(result, "The batch file was not created.*")
+                self.assert_failed_like(result, "The split was not started: .*")
                 self.assertEqual(self.state(out), before)
 
 

@@ -1,15 +1,15 @@
 // The analysis dialogs and the folder dialog on their own: their fit, keys,
 // a split they do not offer, the folder shown and the creation of a typed
 // folder.
-#include "engine/Analysis.h"
 #include "ApplicationLook.h"
-#include "files/FileIO.h"
 #include "FolderDialog.h"
 #include "GuiTestSupport.h"
 #include "JoinAnalysisDialog.h"
 #include "LocaleText.h"
 #include "RecordingDialogs.h"
 #include "SplitAnalysisDialog.h"
+#include "engine/Analysis.h"
+#include "files/FileIO.h"
 
 #include <QDir>
 #include <QLabel>

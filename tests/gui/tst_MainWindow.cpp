@@ -1,7 +1,6 @@
 // The main window as the user meets it: its controls, layout, enabling,
 // chunk sizes, browse buttons, drops, the command line, accessibility,
 // About, snapping and icons.
-#include "text/AppInfo.h"
 #include "ApplicationLook.h"
 #include "CommandLineFile.h"
 #include "GuiTestSupport.h"
@@ -12,6 +11,7 @@
 #include "ScreenDialogs.h"
 #include "ScreenSnap.h"
 #include "TabIcons.h"
+#include "text/AppInfo.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -115,7 +115,8 @@ private slots:
     }
 
     void windowIsTheFixedSizeToolWindow() {
-        QCOMPARE(window().windowTitle(), QStringLiteral("Tolvar Split 1.4"));
+        QCOMPARE(window().windowTitle(),
+                 QString::fromLatin1(AppName) + QLatin1Char(' ') + QString::fromLatin1(AppVersion));
         QCOMPARE(window().windowTitle(), QString::fromLatin1(AppCaption));
         QCOMPARE(window().minimumSize(), window().maximumSize());
         QVERIFY(!(window().windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -639,27 +640,44 @@ private slots:
         QVERIFY(edit("edFileToSplit").text().isEmpty());
     }
 
-    // What a desktop entry's %f passes lands where a dropped file would.
-    void fileOnTheCommandLineFillsTheActiveTab_data() {
+    // What a desktop entry's %f passes (or a drop) fills the tab that fits
+    // the file, whichever tab is active, and makes it the active one.
+    void fileOnTheCommandLineFillsTheTabThatFitsIt_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QByteArray>("argument"); // empty: none given
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("activeAfter");
         const QString here = QDir::currentPath();
         QTest::newRow("none") << 0 << QByteArray() << "edFileToSplit"
                               << ""
-                              << "";
+                              << "" << 0;
         QTest::newRow("split") << 0 << QByteArray("/data/video.avi") << "edFileToSplit"
                                << "/data/video.avi"
-                               << "";
+                               << "" << 0;
+        QTest::newRow("split, join tab active") << 1 << QByteArray("/data/video.avi") << "edFileToSplit"
+                                                << "/data/video.avi"
+                                                << "" << 0;
         QTest::newRow("relative") << 0 << QByteArray("video.avi") << "edFileToSplit" << here + "/video.avi"
-                                  << "";
+                                  << "" << 0;
         QTest::newRow("join") << 1 << QByteArray("/dl/big.zip.001") << "edFileToJoin"
                               << "/dl/big.zip.001"
-                              << "/dl/";
+                              << "/dl/" << 1;
+        QTest::newRow(".001, split tab active") << 0 << QByteArray("/dl/big.zip.001") << "edFileToJoin"
+                                                << "/dl/big.zip.001"
+                                                << "/dl/" << 1;
+        QTest::newRow(".000") << 0 << QByteArray("/dl/big.zip.000") << "edFileToJoin"
+                              << "/dl/big.zip.000"
+                              << "/dl/" << 1;
+        QTest::newRow(".1") << 0 << QByteArray("/dl/big.zip.1") << "edFileToJoin"
+                            << "/dl/big.zip.1"
+                            << "/dl/" << 1;
+        QTest::newRow(".002 is split") << 1 << QByteArray("/dl/big.zip.002") << "edFileToSplit"
+                                       << "/dl/big.zip.002"
+                                       << "" << 0;
     }
-    void fileOnTheCommandLineFillsTheActiveTab() {
+    void fileOnTheCommandLineFillsTheTabThatFitsIt() {
         QFETCH(int, tab);
         QFETCH(QByteArray, argument);
         QFETCH(QString, edit);
@@ -669,13 +687,16 @@ private slots:
             window().openFile(*file);
         QTEST(Child<QLineEdit>(window(), edit).text(), "file");
         QTEST(this->edit("edDestFolderJoin").text(), "folder");
-        QCOMPARE(this->edit(tab == 0 ? "edFileToJoin" : "edFileToSplit").text(), QString());
+        QCOMPARE(this->edit(edit == "edFileToSplit" ? "edFileToJoin" : "edFileToSplit").text(), QString());
+        QTEST(tabs().currentIndex(), "activeAfter");
     }
 
     void droppedFileGoesToTheSplitTab() {
+        tabs().setCurrentIndex(1);
         DropFile(window_.get(), QStringLiteral("/data/video.avi"));
         QCOMPARE(edit("edFileToSplit").text(), QStringLiteral("/data/video.avi"));
         QVERIFY(edit("edFileToJoin").text().isEmpty());
+        QCOMPARE(tabs().currentIndex(), 0);
     }
 
     void browseButtonsSayWhatTheyBrowseFor_data() {
@@ -722,8 +743,8 @@ private slots:
         QCOMPARE(box.caption, QStringLiteral("About"));
         QCOMPARE(box.icon, MessageIcon::Information);
         QCOMPARE(box.buttons, MessageButtons::Ok);
-        QCOMPARE(box.text, FromCore(AboutText("Tolvar Split 1.4", AboutDescription, 2001, 2003)));
-        QVERIFY(box.text.startsWith(QStringLiteral("Tolvar Split 1.4\r\rSplit and join large file")));
+        QCOMPARE(box.text, FromCore(AboutText(AppCaption, AboutDescription, 2001, 2003)));
+        QVERIFY(box.text.startsWith(QString::fromLatin1(AppCaption) + QStringLiteral("\r\rSplit and join large file")));
         QVERIFY(box.text.contains(QStringLiteral("2001-2003")));
         QCOMPARE(WithLineBreaks(box.text).count(QLatin1Char('\r')), 0);
     }

@@ -4,10 +4,10 @@
 #include "GuiTestSupport.h"
 #include "LocaleText.h"
 #include "ProgressDialog.h"
-#include "rules/ProgressRange.h"
 #include "RecordingDialogs.h"
 #include "RunFrame.h"
 #include "ScreenDialogs.h"
+#include "rules/ProgressRange.h"
 
 #include <QGuiApplication>
 #include <QLabel>

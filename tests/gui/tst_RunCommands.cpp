@@ -1,7 +1,6 @@
 // Run and Analyze end to end on real files: every question answered both
 // ways, floppy prompts, Cancel in mid-run, and errors shown after clean-up.
 #include "ApplicationLook.h"
-#include "files/FileIO.h"
 #include "GuiTestSupport.h"
 #include "JoinAnalysisDialog.h"
 #include "LocaleText.h"
@@ -10,6 +9,7 @@
 #include "ProgressHook.h"
 #include "RecordingDialogs.h"
 #include "SplitAnalysisDialog.h"
+#include "files/FileIO.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -659,12 +659,20 @@ private slots:
         });
         QFile::copy(chunks + QStringLiteral("/big.bin.001"), chunks + QStringLiteral("/big.bin.005"));
         button("BtnAnalyze").click();
+        // The dialog counts the chunks before the gap; its Join button meets
+        // the refusal of a series that goes on after a missing chunk.
         QCOMPARE(shown, QStringList({"2 files", "64 KB"}));
-        QCOMPARE(dialogs().texts(),
-                 ran ? QStringList{QStringLiteral("Joining files is IsCompletedd.\rFile \"big.bin\" is rejoined "
-                                                  "from 2 files in size 64 KB.")}
-                     : QStringList());
-        QCOMPARE(ReadFile(chunks + QStringLiteral("/big.bin")), ran ? source_.left(65536) : QByteArray());
+        const QStringList texts = dialogs().texts();
+        if (ran) {
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(
+                texts.front().startsWith(QStringLiteral("Chunk file ")) &&
+                    texts.front().contains(QStringLiteral("big.bin.003\" is missing, but the series goes on with ")),
+                qPrintable(texts.front()));
+        } else {
+            QCOMPARE(texts, QStringList());
+        }
+        QVERIFY(!QFile::exists(chunks + QStringLiteral("/big.bin")));
     }
 
     // An engine error reaches the error display only after the progress

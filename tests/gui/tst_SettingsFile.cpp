@@ -1,13 +1,13 @@
 // The settings file: the first start, every load case, the round trip, the
 // saves on close by any means, and names that are not valid text.
 #include "ApplicationLook.h"
-#include "files/FileIO.h"
 #include "GuiTestSupport.h"
-#include "formats/IniFile.h"
 #include "LocaleText.h"
 #include "MainWindow.h"
 #include "NumberSpinner.h"
 #include "RecordingDialogs.h"
+#include "files/FileIO.h"
+#include "formats/IniFile.h"
 #include "formats/Settings.h"
 
 #include <QAbstractButton>

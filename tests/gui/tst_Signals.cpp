@@ -3,14 +3,14 @@
 // pipe and the file size limit fail a write instead of ending the program.
 #include "ApplicationLook.h"
 #include "GuiTestSupport.h"
-#include "formats/IniFile.h"
 #include "LocaleText.h"
 #include "MainWindow.h"
 #include "ProgressDialog.h"
 #include "ProgressHook.h"
 #include "RecordingDialogs.h"
-#include "formats/Settings.h"
 #include "TerminationSignals.h"
+#include "formats/IniFile.h"
+#include "formats/Settings.h"
 
 #include <QAbstractButton>
 #include <QDir>

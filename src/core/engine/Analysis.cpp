@@ -55,7 +55,7 @@ void FindChecksumFile(const ChunkSeries& series, const std::string& firstChunk, 
             census.checksumFile = checks->path;
             census.checksumKind = messages::Sha256Kind;
             census.checksumChunks = static_cast<std::int64_t>(checks->chunks.size());
-        } else if (const auto crc = ReadCrcRecord(series, joinedName, rules)) {
+        } else if (const auto crc = ReadCrcRecord(series, joinedName, rules, &census.checksumNotes)) {
             census.checksumFile = crc->path;
             census.checksumKind = messages::Crc32Kind;
         }
@@ -76,6 +76,12 @@ std::string JoinCensus::checksumText() const {
     return messages::Sha256FileLine(checksumFile, checksumChunks);
 }
 
+std::string JoinCensus::gapText() const {
+    if (missingChunk.empty())
+        return {};
+    return messages::SeriesHasAGap(missingChunk, chunkAfterGap);
+}
+
 JoinCensus CensusJoin(const std::string& firstChunk, const PathRules& rules) {
     const ChunkSeries series = ChunkSeries::of(rules, firstChunk);
     const std::vector<FoundChunk> chunks = FindSeries(series, rules);
@@ -85,6 +91,12 @@ JoinCensus CensusJoin(const std::string& firstChunk, const PathRules& rules) {
     FindChecksumFile(series, firstChunk, rules, census);
     if (census.checksumFile.empty() && census.checksumProblem.empty())
         census.warnings = ShortChunkWarnings(chunks);
+    const std::int64_t missing = series.firstNumber + census.chunkCount;
+    if (!chunks.empty())
+        if (const auto next = NextChunkAbove(series, rules, missing)) {
+            census.missingChunk = series.nameOf(rules, missing);
+            census.chunkAfterGap = series.nameOf(rules, *next);
+        }
     return census;
 }
 

@@ -36,13 +36,22 @@ struct JoinCensus {
     std::string checksumKind;
     std::int64_t checksumChunks = 0;
     std::string checksumProblem;
+    // Files beside the series that looked like its checksum file but were
+    // passed over, each with the reason.
+    std::vector<std::string> checksumNotes;
     // Without a checksum file: every chunk but the last that is shorter than
     // the first, a sign of a damaged series.
     std::vector<std::string> warnings;
+    // A gap in the series with chunks of it numbered above: the first missing
+    // chunk and the next one there (empty when the series has no such gap).
+    // A join refuses such a series.
+    std::string missingChunk;
+    std::string chunkAfterGap;
 
     std::string chunkCountText() const;                     // "%d files"
     std::string fileSizeText(const std::string& sep) const; // "%1.0n KB"
     std::string checksumText() const;                       // "Checksum file: ..."
+    std::string gapText() const;                            // what the gap is, empty when there is none
 };
 JoinCensus CensusJoin(const std::string& firstChunk, const PathRules& rules = PathRules::native());
 

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "files/FileIO.h"
 #include "text/Messages.h"
+#include <algorithm>
 
 namespace tolvar {
 
@@ -62,11 +63,45 @@ std::int64_t SeriesBytes(const std::vector<FoundChunk>& chunks) {
     return bytes;
 }
 
-std::vector<std::string> ShortChunkWarnings(const std::vector<FoundChunk>& chunks) {
-    std::vector<std::string> warnings;
+std::vector<std::int64_t> ChunkNumbersAbove(const ChunkSeries& series, const PathRules& rules, std::int64_t after) {
+    // The name of any chunk is the same text up to its number.
+    const std::string first = rules.fileName(series.nameOf(rules, 1));
+    const std::string stem = first.substr(0, first.size() - FormatChunkNumber(1, series.padded).size());
+    std::vector<std::int64_t> numbers;
+    for (const std::string& name : FileNamesIn(rules.folderPart(series.firstChunk))) {
+        if (name.size() <= stem.size() || name.size() > stem.size() + 18 || name.compare(0, stem.size(), stem) != 0)
+            continue;
+        const std::string digits = name.substr(stem.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::int64_t number = std::stoll(digits);
+        if (number > after && FormatChunkNumber(number, series.padded) == digits &&
+            FileExists(series.nameOf(rules, number)))
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+std::optional<std::int64_t> NextChunkAbove(const ChunkSeries& series, const PathRules& rules, std::int64_t after) {
+    const std::vector<std::int64_t> numbers = ChunkNumbersAbove(series, rules, after);
+    if (numbers.empty())
+        return std::nullopt;
+    return numbers.front();
+}
+
+std::vector<std::string> ShortChunks(const std::vector<FoundChunk>& chunks) {
+    std::vector<std::string> paths;
     for (std::size_t i = 1; i + 1 < chunks.size(); ++i)
         if (chunks[i].size >= 0 && chunks[i].size < chunks.front().size)
-            warnings.push_back(messages::ChunkShorterThanFirst(chunks[i].path));
+            paths.push_back(chunks[i].path);
+    return paths;
+}
+
+std::vector<std::string> ShortChunkWarnings(const std::vector<FoundChunk>& chunks) {
+    std::vector<std::string> warnings;
+    for (const std::string& path : ShortChunks(chunks))
+        warnings.push_back(messages::ChunkShorterThanFirst(path));
     return warnings;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/ChunkNames.h"
 #include "engine/EngineRun.h"
+#include "rules/ChunkNames.h"
 #include "rules/PathRules.h"
 
 #include <cstdint>
@@ -61,9 +61,18 @@ std::vector<FoundChunk> FindSeries(const ChunkSeries& series, const PathRules& r
 // access, locked) still belongs to the series, and adds nothing.
 std::int64_t SeriesBytes(const std::vector<FoundChunk>& chunks);
 
-// A warning for every chunk but the last that is shorter than the first: in
-// a series a split made, only the last chunk is, so a shorter one was most
-// likely cut short on its way.
+// The numbers above `after` that chunks of the series have in the first
+// chunk's folder, written in the series' style, in rising order.
+std::vector<std::int64_t> ChunkNumbersAbove(const ChunkSeries& series, const PathRules& rules, std::int64_t after);
+// The lowest of them; nothing when there is none. A series found up to a gap
+// with such a chunk beyond it has lost a chunk, and does not end there.
+std::optional<std::int64_t> NextChunkAbove(const ChunkSeries& series, const PathRules& rules, std::int64_t after);
+
+// Every chunk but the last that is shorter than the first: in a series a
+// split made, only the last chunk is, so a shorter one was most likely cut
+// short on its way.
+std::vector<std::string> ShortChunks(const std::vector<FoundChunk>& chunks);
+// A warning for each of ShortChunks().
 std::vector<std::string> ShortChunkWarnings(const std::vector<FoundChunk>& chunks);
 
 } // namespace tolvar

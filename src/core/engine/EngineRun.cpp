@@ -22,14 +22,16 @@ bool EngineRun::cancelled() {
 }
 
 std::int64_t EngineRun::copyBlocks(CopyStream& stream, Status::Kind kind, std::int64_t number, std::size_t blockSize,
-                                   std::int64_t limit) {
+                                   std::int64_t limit, std::int64_t inputEnd) {
     std::int64_t copied = 0;
     for (;;) {
         const std::int64_t position = range_.position();
         host_.setStatus({kind, "", number, position, range_.maximum()});
-        range_.setPosition(position + static_cast<std::int64_t>(blockSize));
+        const auto block = static_cast<std::int64_t>(blockSize);
+        range_.setPosition(position + block);
         // Never past the limit, even if the system hands out odd-sized reads.
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(blockSize, limit - copied));
+        const auto want =
+            static_cast<std::size_t>(std::min({block, limit - copied, inputEnd - stream.inputPosition()}));
         const std::size_t n = stream.transfer(want);
         copied += static_cast<std::int64_t>(n);
         runBytes_ += static_cast<std::int64_t>(n);

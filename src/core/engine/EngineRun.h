@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace tolvar {
@@ -35,9 +36,11 @@ public:
     // Copies the stream's input block by block, as the progress window shows
     // it: before every block the status (`kind` with `number`) and the bar,
     // after it the host's events and the cancel poll. Stops at the input's
-    // end, after `limit` bytes, or at a cancel. Returns the bytes copied.
+    // end, after `limit` bytes, or at a cancel. The input counts as ended at
+    // the stream position `inputEnd`, whatever follows there. Returns the
+    // bytes copied.
     std::int64_t copyBlocks(CopyStream& stream, Status::Kind kind, std::int64_t number, std::size_t blockSize,
-                            std::int64_t limit);
+                            std::int64_t limit, std::int64_t inputEnd = std::numeric_limits<std::int64_t>::max());
 
     std::int64_t runBytes() const { return runBytes_; }
 

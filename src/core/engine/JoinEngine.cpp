@@ -1,4 +1,5 @@
 #include "engine/JoinEngine.h"
+#include "engine/SeriesRepair.h"
 
 #include "Error.h"
 #include "copy/CopyChecksums.h"
@@ -7,7 +8,9 @@
 #include "engine/EngineRun.h"
 #include "engine/JoinOutput.h"
 #include "files/FileIO.h"
+#include "files/ReplacementFile.h"
 #include "files/RunLocks.h"
+#include "files/StagedFile.h"
 #include "formats/ChecksumFile.h"
 #include "rules/ChunkNames.h"
 #include "text/Messages.h"
@@ -16,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tolvar {
@@ -54,8 +58,9 @@ struct SeriesAtStart {
 // order they are declared in.
 class JoinRun {
 public:
-    JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules, const SeriesAtStart& start)
-        : request_(request), host_(host), rules_(rules), series_(start.series),
+    JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules, const SeriesAtStart& start,
+            SeriesRepair repair)
+        : request_(request), host_(host), rules_(rules), repair_(std::move(repair)), series_(start.series),
           outputPath_(request.outputPath.empty() ? JoinOutputPath(rules, request.destFolder, request.firstChunk)
                                                  : request.outputPath),
           joinedName_(rules.fileName(JoinOutputPath(rules, request.destFolder, request.firstChunk))),
@@ -70,6 +75,7 @@ public:
     RunResult execute() {
         try {
             readChecksums();
+            refuseIncompleteSeries();
         } catch (const Error&) {
             markBroken();
             throw;
@@ -83,10 +89,13 @@ public:
         // One run per series and per output: another join of these chunks,
         // or a split writing them, holds the first chunk.
         const FileLock seriesLock = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
+        if (!floppy_)
+            removeStagedLeftovers();
         if (!DirectoryExists(request_.destFolder))
             ForceDirectories(request_.destFolder); // a failure shows when the output is created
         if (!floppy_)
             outputLock_ = LockForReading(outputPath_);
+        RemoveLeftoverTemporaries(rules_.folderPart(outputPath_));
         JoinOutput output(outputPath_);
         stream_.setOutput(&output.file());
         if (checksums_)
@@ -148,6 +157,43 @@ private:
                                                          checks_->whole ? MakeSha256() : nullptr);
         else if (crc_)
             checksums_ = std::make_unique<CopyChecksums>(nullptr, MakeCrc32());
+    }
+
+    // A series that lost a chunk, or has more chunks than its checksum file
+    // knows of, is not joined as if it were whole.
+    void refuseIncompleteSeries() const {
+        if (floppy_ || found_.empty())
+            return;
+        if (checks_ && !checks_->chunks.empty()) {
+            const std::string next =
+                series_.nameOf(rules_, series_.firstNumber + static_cast<std::int64_t>(checks_->chunks.size()));
+            if (FileExists(next))
+                throw Error(messages::ChunkNotListed(next, checks_->path));
+            return;
+        }
+        const std::int64_t missing = series_.firstNumber + static_cast<std::int64_t>(found_.size());
+        if (const auto next = NextChunkAbove(series_, rules_, missing))
+            throw Error(
+                messages::ChunkMissingBeforeMore(series_.nameOf(rules_, missing), series_.nameOf(rules_, *next)));
+        if (request_.allowShort)
+            return;
+        const std::vector<std::string> shortChunks = ShortChunks(found_);
+        if (!shortChunks.empty())
+            throw Error(messages::ShortChunkRefused(shortChunks.front()));
+    }
+
+    // A split of this series that was killed left its staged chunks; the lock
+    // on the first one's staging name tells whether a split still runs.
+    void removeStagedLeftovers() const {
+        const std::string staging = StagedFile::stagingNameOf(series_.nameOf(rules_, series_.firstNumber));
+        if (!FileExists(staging))
+            return;
+        const FileLock splitLock = LockForReading(staging);
+        for (std::int64_t number = series_.firstNumber + 1;
+             DeleteFile(StagedFile::stagingNameOf(series_.nameOf(rules_, number)));) {
+            ++number;
+        }
+        DeleteFile(staging);
     }
 
     // A chunk known up front that is missing breaks the series.
@@ -265,8 +311,11 @@ private:
         outputLock_ = FileLock(); // Windows replaces no file that is held open, even by us
         output.putInPlace(request_.deleteChunks);
         if (request_.deleteChunks) {
+            // Skipped without a message; the result names it. Wine reports a
+            // delete on a read-only disk as done: the file must be gone too.
             for (const auto& chunk : joined_)
-                DeleteFile(chunk.path); // a chunk that cannot be deleted is skipped
+                if (!DeleteFile(chunk.path) || FileExists(chunk.path))
+                    undeleted_.push_back(chunk.path);
         }
         return true;
     }
@@ -287,6 +336,9 @@ private:
             text += messages::Sha256VerifiedLine;
         else if (crc_)
             text += messages::CrcVerifiedLine;
+        if (!repair_.rebuilt.empty())
+            text += "\rRebuilt " + std::to_string(repair_.rebuilt.size()) + " chunks from " +
+                    rules_.fileName(repair_.recoveryFile);
         return text;
     }
 
@@ -309,14 +361,20 @@ private:
             result.wholeVerified = wholeVerified_;
             result.recordedName = crc_ ? crc_->originalName : std::string();
         }
-        if (!checks_)
+        if (!checks_ || checks_->chunks.empty())
             result.warnings = ShortChunkWarnings(joined_);
+        result.undeletedChunks = undeleted_;
+        result.warnings.insert(result.warnings.end(), repair_.warnings.begin(), repair_.warnings.end());
+        result.recoveryFile = repair_.recoveryFile;
+        result.rebuilt = repair_.rebuilt;
+        result.keptDamaged = repair_.keptDamaged;
         return result;
     }
 
     const JoinRequest& request_;
     EngineHost& host_;
     const PathRules& rules_;
+    const SeriesRepair repair_;
     const ChunkSeries& series_;
     const std::string outputPath_;
     const std::string joinedName_; // the name the series joins into, which names its checksum file
@@ -331,6 +389,7 @@ private:
     FileLock outputLock_;
     std::int64_t count_ = 0;         // chunks found so far, the one being copied included
     std::vector<FoundChunk> joined_; // chunks copied without a cancel, in order
+    std::vector<std::string> undeleted_;
     std::int64_t chunksVerified_ = 0;
     bool wholeVerified_ = false;
     bool seriesBroken_ = false;
@@ -339,8 +398,31 @@ private:
 } // namespace
 
 RunResult JoinFiles(const JoinRequest& request, EngineHost& host, const PathRules& rules) {
-    const SeriesAtStart start = SeriesAtStart::find(request, rules);
-    return JoinRun(request, host, rules, start).execute();
+    // The joined file takes the first chunk's name as the folder spells it,
+    // whatever case it was typed in. (A floppy disk is not asked before the
+    // user has had the prompt to insert it.)
+    JoinRequest asListed = request;
+    if (!IsJoinFloppy(request.firstChunk))
+        asListed.firstChunk = NameOnDisk(request.firstChunk);
+    SeriesRepair repair;
+    if (asListed.verify && !IsJoinFloppy(asListed.firstChunk)) {
+        try {
+            repair = RepairSeries(asListed.firstChunk, host, rules);
+        } catch (const Error&) {
+            host.setStatus(Status::plain(messages::AbortedStatus));
+            throw;
+        }
+        if (repair.cancelled) {
+            host.setStatus(Status::plain(messages::CancelledStatus));
+            host.showMessage(messages::JoinCancelled, messages::ErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+            RunResult result;
+            result.outcome = RunOutcome::Cancelled;
+            result.outputPath = JoinOutputPath(rules, asListed.destFolder, asListed.firstChunk);
+            return result;
+        }
+    }
+    const SeriesAtStart start = SeriesAtStart::find(asListed, rules);
+    return JoinRun(asListed, host, rules, start, std::move(repair)).execute();
 }
 
 } // namespace tolvar

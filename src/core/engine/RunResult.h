@@ -25,8 +25,14 @@ struct RunResult {
     std::int64_t chunksVerified = 0; // chunks whose own checksum matched
     bool wholeVerified = false;      // the joined file's checksum matched
     std::string recordedName;        // the name a .crc file records for the file
+    // Join: chunks rebuilt from the series' PAR2 recovery files first.
+    std::string recoveryFile;             // NAME.par2; empty when none was used
+    std::vector<std::string> rebuilt;     // the chunks rebuilt
+    std::vector<std::string> keptDamaged; // where the damaged chunks were kept
     // Signs of a damaged series that did not stop the run.
     std::vector<std::string> warnings;
+    // Join with delete: the chunks that could not be deleted, in order.
+    std::vector<std::string> undeletedChunks;
 };
 
 } // namespace tolvar

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tolvar {
 
@@ -77,8 +79,14 @@ public:
     // The size when the file was opened (size() asks again); -1 for a stream.
     std::int64_t sizeAtOpen() const { return sizeAtOpen_; }
     bool isStream() const { return sizeAtOpen_ < 0; }
+    // A file of one of the kernel's own file systems (/proc, /sys): its size
+    // does not say how many bytes it gives, which only its end tells.
+    bool sizeIsNominal() const { return sizeIsNominal_; }
     // Reads up to `count` bytes; returns the bytes read, 0 at the end.
     std::size_t read(void* buffer, std::size_t count); // throws
+    // Reads up to `count` bytes at `offset`, leaving the read position where
+    // it was; fewer only at the end of the file.
+    std::size_t readAt(std::int64_t offset, void* buffer, std::size_t count); // throws
     // Moves the read position `count` bytes on, without reading them.
     void skip(std::int64_t count); // throws
     // The stretch of the file that starts at `offset`: a hole (reads as zeros,
@@ -102,6 +110,7 @@ private:
     std::int64_t sizeAtOpen_ = 0;
     bool sparse_ = false;
     bool interruptible_ = false;
+    bool sizeIsNominal_ = false;
 };
 
 // A file opened for writing while others may read and write it: created
@@ -109,7 +118,9 @@ private:
 // layer opened (see ReplacementFile). Errors name `path`.
 class OutputFile {
 public:
-    enum class Mode { Replace, CreateNew }; // CreateNew fails if the name exists
+    // CreateNew fails if the name exists; Overwrite opens an existing file
+    // without cutting it short, to be written over from its start.
+    enum class Mode { Replace, CreateNew, Overwrite };
     OutputFile() = default;
     explicit OutputFile(const std::string& path, Mode mode = Mode::Replace); // throws
     // Takes over an open handle; its errors are reported under `path`.
@@ -128,12 +139,22 @@ public:
     // stored or the system reports an error; a write that stores nothing counts
     // as a full disk.
     void write(const void* data, std::size_t count); // throws
+    // Writes all `count` bytes at `offset`, leaving the write position where
+    // it was (a packet whose header is known only after its body).
+    void writeAt(std::int64_t offset, const void* data, std::size_t count); // throws
     // Asks the file system to allocate the next `bytes` bytes from the write
     // position in one go, rather than block by block as the writes arrive.
     // The size stays what was written; close(), sync() and the destructor give
     // back the room that was not used. False, with nothing changed, where the
     // file system cannot reserve room or would not gain from it.
     bool reserve(std::int64_t bytes);
+    // Makes sure, before anything is written, that the file can hold `size`
+    // bytes from its start: the room is allocated where the file system can
+    // do that without changing the size (fallocate, the allocation size on
+    // Windows), and the free space is checked where it cannot. Throws a full
+    // disk when there is not room enough. The size becomes the write position
+    // at close(), so a shorter content cuts the file to its length.
+    void reserveWhole(std::int64_t size); // throws
     // Moves the write position `count` bytes on, leaving a hole that reads as
     // zeros and, where the file system allows, takes no space.
     void skip(std::int64_t count); // throws
@@ -166,7 +187,9 @@ class FileLock {
 public:
     enum class Missing { Skip, Create };
     // Locks the file at `path`, waiting up to `wait` while another run holds
-    // it. A missing file is skipped (the lock then holds nothing), or created
+    // it. The lock is on the file that is at `path` once it is taken: a run
+    // that waited for another one, which deleted or replaced the file before
+    // it let go, tries again on the file there now. A missing file is skipped (the lock then holds nothing), or created
     // empty with Missing::Create for a file about to be written anyway; a file
     // that cannot be opened is skipped too, as the run's own use of it will
     // fail with the reason. Nothing when another run still holds the file.
@@ -182,7 +205,18 @@ public:
     // True when acquire() created the file it locked.
     bool createdFile() const { return created_; }
 
+    // Called right after a lock is taken and before acquire() checks that the
+    // file is still the one at its path; lets a test delete or replace it in
+    // that window, as another run could. Null (the default) calls nothing.
+    using LockTakenHook = void (*)(const std::string& path);
+    static void setLockTakenHook(LockTakenHook hook);
+
 private:
+    // One attempt: the file opened (or created) and locked, as acquire() says.
+    static std::optional<FileLock> lockOnce(const std::string& path, std::chrono::milliseconds wait, Missing missing);
+    // The file this lock holds is still the one at `path`, not one deleted or
+    // renamed away meanwhile.
+    bool stillAt(const std::string& path) const;
     void release() noexcept;
     NativeHandle handle_ = InvalidHandle;
     bool created_ = false;
@@ -203,10 +237,27 @@ std::int64_t ProbeFileSize(const std::string& path);
 // it is missing, is no regular file, or cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
+// The whole content of the regular file at `path` when it holds at most
+// `limit` bytes; nothing, without reading it, when it holds more. Throws
+// tolvar::Error as ReadWholeFile does.
+std::optional<std::string> ReadFileUpTo(const std::string& path, std::int64_t limit);
+
+// Do two file names (no folders) name one file in a folder? Byte for byte on
+// POSIX; on Windows without regard to case, as its file systems compare them.
+bool SameNameOnDisk(std::string_view a, std::string_view b);
+// `path` with its last part spelled as the folder lists it (on Windows, where
+// "DATA.BIN.001" finds "Data.bin.001"); unchanged where no file is there and
+// on POSIX, where a name has one spelling.
+std::string NameOnDisk(const std::string& path);
+
 // The size the folder lists for the file at `path`, without opening it:
 // nothing when no file (a folder counts as none) is there, -1 when the file
 // is no regular one (a pipe, a device).
 std::optional<std::int64_t> ListedFileSize(const std::string& path);
+
+// The names of the entries of `folder` ("" is the current folder), in no
+// order; none when it cannot be read.
+std::vector<std::string> FileNamesIn(const std::string& folder);
 
 // A file (not a folder) exists under `path`.
 bool FileExists(const std::string& path);

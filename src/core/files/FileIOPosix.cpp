@@ -4,6 +4,7 @@
 #include "files/FileIONative.h"
 #include "text/Messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #ifdef __linux__
 #include <sys/vfs.h>
 #endif
@@ -26,6 +28,29 @@ namespace {
 // the run or has no size.
 bool IsRegular(const struct stat& st) {
     return S_ISREG(st.st_mode);
+}
+
+// The kernel's own file systems make up their files as they are read: the
+// files of /proc say 0 bytes and hold some, those of /sys say 4096 and hold
+// fewer. Every other file is read up to its size.
+bool OnKernelFileSystem(int fd) {
+#ifdef __linux__
+    constexpr unsigned long KernelFileSystems[] = {
+        0x9fa0,     // proc
+        0x62656572, // sysfs
+        0x64626720, // debugfs
+        0x74726163, // tracefs
+        0x73636673, // securityfs
+    };
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    for (const unsigned long type : KernelFileSystems)
+        if (static_cast<unsigned long>(fs.f_type) == type)
+            return true;
+#endif
+    (void)fd;
+    return false;
 }
 
 } // namespace
@@ -79,6 +104,7 @@ InputFile::InputFile(const std::string& path) : path_(path) {
     handle_ = fd;
     sizeAtOpen_ = static_cast<std::int64_t>(st.st_size);
     sparse_ = static_cast<std::int64_t>(st.st_blocks) * 512 < sizeAtOpen_;
+    sizeIsNominal_ = OnKernelFileSystem(fd);
 }
 
 InputFile InputFile::standardInput() {
@@ -135,7 +161,8 @@ void InputFile::adviseSequential() {
 // ---- OutputFile ----
 
 OutputFile::OutputFile(const std::string& path, Mode mode) : path_(path) {
-    const int flags = O_WRONLY | O_CREAT | (mode == Mode::CreateNew ? O_EXCL : O_TRUNC);
+    const int flags =
+        mode == Mode::Overwrite ? O_WRONLY : O_WRONLY | O_CREAT | (mode == Mode::CreateNew ? O_EXCL : O_TRUNC);
     const int fd = native::OpenRetrying(path.c_str(), flags, 0666);
     if (fd < 0)
         ThrowSystemError(FileOperation::Create, path, errno);
@@ -241,12 +268,65 @@ int Read(int fd, void* buffer, std::size_t count, std::size_t& got, bool interru
     }
 }
 
+int ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t count, std::size_t& done) noexcept {
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, std::min<std::size_t>(count, SSIZE_MAX), static_cast<off_t>(offset));
+        if (n >= 0) {
+            done = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+int WriteAt(int fd, std::int64_t offset, const void* data, std::size_t count, std::size_t& done) noexcept {
+    for (;;) {
+        const ssize_t n = ::pwrite(fd, data, std::min<std::size_t>(count, SSIZE_MAX), static_cast<off_t>(offset));
+        if (n >= 0) {
+            done = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
 int MoveBy(int fd, std::int64_t count) noexcept {
     return ::lseek(fd, static_cast<off_t>(count), SEEK_CUR) < 0 ? errno : 0;
 }
 
 int Rewind(int fd) noexcept {
     return ::lseek(fd, 0, SEEK_SET) < 0 ? errno : 0;
+}
+
+int SizeOf(int fd, std::int64_t& size) noexcept {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    size = static_cast<std::int64_t>(st.st_size);
+    return 0;
+}
+
+// The blocks the file has count towards its new size; only the rest must be
+// free. A file system without fallocate (or one that would write zeros for
+// it) gets the free-space check.
+int ReserveRoom(int fd, std::int64_t size) noexcept {
+    if (size <= 0)
+        return 0;
+#ifdef __linux__
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)
+        return 0;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return errno;
+#endif
+    struct stat st {};
+    struct statvfs fs {};
+    if (::fstat(fd, &st) != 0 || ::fstatvfs(fd, &fs) != 0)
+        return errno;
+    const std::int64_t held = static_cast<std::int64_t>(st.st_blocks) * 512;
+    const std::int64_t free = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+    return size - held > free ? ENOSPC : 0;
 }
 
 // ftruncate gives back reserved room past the new size even where the size
@@ -366,7 +446,15 @@ FileIdentity InputFile::identity() const {
     return IdentityOfStat(st);
 }
 
-std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
+int native::IdentityOfHandle(int fd, FileIdentity& identity) noexcept {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    identity = IdentityOfStat(st);
+    return 0;
+}
+
+std::optional<FileLock> FileLock::lockOnce(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
     FileLock lock;
     int fd = native::OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0 && errno == EACCES) // a file the user may write but not read
@@ -402,6 +490,14 @@ bool DeleteFile(const std::string& path) {
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     return ::unlink(path.c_str()) == 0;
+}
+
+bool SameNameOnDisk(std::string_view a, std::string_view b) {
+    return a == b;
+}
+
+std::string NameOnDisk(const std::string& path) {
+    return path;
 }
 
 std::string AbsolutePath(const std::string& path) {

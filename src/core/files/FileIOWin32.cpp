@@ -6,6 +6,7 @@
 #include "files/FileIO.h"
 #include "files/FileIONative.h"
 #include "files/SystemText.h"
+#include "rules/PathRules.h"
 #include "text/Messages.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -135,8 +136,9 @@ void InputFile::adviseSequential() {} // FILE_FLAG_SEQUENTIAL_SCAN at open says 
 // ---- OutputFile ----
 
 OutputFile::OutputFile(const std::string& path, Mode mode) : path_(path) {
-    HANDLE h = Open(path, GENERIC_WRITE, ShareReadWrite, mode == Mode::CreateNew ? CREATE_NEW : CREATE_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL);
+    const DWORD disposition =
+        mode == Mode::CreateNew ? CREATE_NEW : (mode == Mode::Overwrite ? OPEN_EXISTING : CREATE_ALWAYS);
+    HANDLE h = Open(path, GENERIC_WRITE, ShareReadWrite, disposition, FILE_ATTRIBUTE_NORMAL);
     if (h == INVALID_HANDLE_VALUE)
         ThrowLastError(FileOperation::Create, path);
     handle_ = h;
@@ -197,6 +199,35 @@ int Read(HANDLE handle, void* buffer, std::size_t count, std::size_t& got, bool)
     return err == ERROR_BROKEN_PIPE ? 0 : err; // a pipe whose writer is gone has ended
 }
 
+// A handle opened for synchronous use reads and writes at the offset an
+// OVERLAPPED names, and returns once done.
+OVERLAPPED At(std::int64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    return at;
+}
+
+int ReadAt(HANDLE handle, std::int64_t offset, void* buffer, std::size_t count, std::size_t& done) noexcept {
+    const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    DWORD n = 0;
+    OVERLAPPED at = At(offset);
+    int err = LastErrorUnless(::ReadFile(handle, buffer, ask, &n, &at));
+    if (err == ERROR_HANDLE_EOF)
+        err = 0;
+    done = n;
+    return err;
+}
+
+int WriteAt(HANDLE handle, std::int64_t offset, const void* data, std::size_t count, std::size_t& done) noexcept {
+    const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    DWORD n = 0;
+    OVERLAPPED at = At(offset);
+    const int err = LastErrorUnless(::WriteFile(handle, data, ask, &n, &at));
+    done = n;
+    return err;
+}
+
 int MoveBy(HANDLE handle, std::int64_t count) noexcept {
     LARGE_INTEGER distance;
     distance.QuadPart = count;
@@ -206,6 +237,53 @@ int MoveBy(HANDLE handle, std::int64_t count) noexcept {
 int Rewind(HANDLE handle) noexcept {
     const LARGE_INTEGER start{};
     return LastErrorUnless(::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN));
+}
+
+int SizeOf(HANDLE handle, std::int64_t& size) noexcept {
+    LARGE_INTEGER value{};
+    const int err = LastErrorUnless(::GetFileSizeEx(handle, &value));
+    size = value.QuadPart;
+    return err;
+}
+
+// A larger allocation size reserves the clusters without moving the end of
+// the file (a smaller one would cut the file, so a file that does not grow
+// asks for nothing). Where the volume refuses the request, the free space of
+// the volume is checked instead.
+int ReserveRoom(HANDLE handle, std::int64_t size) noexcept {
+    std::int64_t current = 0;
+    if (const int err = SizeOf(handle, current))
+        return err;
+    if (size <= current)
+        return 0;
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = size;
+    if (::SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation))
+        return 0;
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL)
+        return static_cast<int>(err);
+    FILE_STANDARD_INFO standard{};
+    ULARGE_INTEGER available{};
+    if (!::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard))
+        return static_cast<int>(::GetLastError());
+    // The folder's volume: the file's own path is not known here, but its
+    // final path is.
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD length = ::GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()), 0);
+    if (length >= name.size()) {
+        name.resize(length + 1);
+        length = ::GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()), 0);
+    }
+    if (length == 0 || length >= name.size())
+        return 0; // nothing to check against: the writes will tell
+    name.resize(length);
+    const std::size_t slash = name.find_last_of(L'\\');
+    const std::wstring folder = name.substr(0, slash == std::wstring::npos ? name.size() : slash + 1);
+    if (!::GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr))
+        return 0;
+    const std::int64_t need = size - standard.AllocationSize.QuadPart;
+    return need > 0 && static_cast<std::uint64_t>(need) > available.QuadPart ? ERROR_DISK_FULL : 0;
 }
 
 int SetSizeToPosition(HANDLE handle) noexcept {
@@ -338,7 +416,13 @@ FileIdentity InputFile::identity() const {
 
 // Windows locks are mandatory for the bytes they cover, so the lock covers a
 // byte far past any end a file can have: readers of the data never meet it.
-std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
+int native::IdentityOfHandle(HANDLE handle, FileIdentity& identity) noexcept {
+    bool known = false;
+    identity = tolvar::IdentityOfHandle(handle, known);
+    return known ? 0 : static_cast<int>(::GetLastError());
+}
+
+std::optional<FileLock> FileLock::lockOnce(const std::string& path, std::chrono::milliseconds wait, Missing missing) {
     FileLock lock;
     const DWORD disposition = missing == Missing::Create ? OPEN_ALWAYS : OPEN_EXISTING;
     HANDLE h = Open(path, GENERIC_READ, ShareReadWrite | FILE_SHARE_DELETE, disposition, FILE_ATTRIBUTE_NORMAL);
@@ -369,6 +453,30 @@ bool CanWriteFile(const std::string& path) {
     const DWORD attributes = AttributesOf(WideText(path));
     return attributes != INVALID_FILE_ATTRIBUTES &&
            !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+// The system's own comparison of names without regard to case, for every
+// letter it knows, not just A to Z.
+bool SameNameOnDisk(std::string_view a, std::string_view b) {
+    const std::wstring wideA = WideText(a);
+    const std::wstring wideB = WideText(b);
+    return ::CompareStringOrdinal(wideA.c_str(), static_cast<int>(wideA.size()), wideB.c_str(),
+                                  static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+}
+
+// A folder lists one spelling of each name, which the user may have typed
+// in another case (or in its short 8.3 form); the listing gives it back.
+std::string NameOnDisk(const std::string& path) {
+    const std::string name = PathRules::native().fileName(path);
+    if (name.empty() || name.find_first_of("*?") != std::string::npos)
+        return path;
+    WIN32_FIND_DATAW found{};
+    HANDLE h = ::FindFirstFileW(WideText(path).c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return path;
+    ::FindClose(h);
+    const std::string listed = NarrowText(found.cFileName);
+    return listed.empty() ? path : path.substr(0, path.size() - name.size()) + listed;
 }
 
 // The full path can be of any length the system allows: the call says how

@@ -2,8 +2,8 @@
 #include "files/ReplacementFile.h"
 
 #include "files/FileIONative.h"
-#include "rules/PathRules.h"
 #include "files/ReplacementFileNames.h"
+#include "rules/PathRules.h"
 
 #include <random>
 
@@ -38,12 +38,18 @@ void ReplacementFile::finishWriting(bool durable) {
 }
 
 // The old file's other names keep seeing it: its content is replaced byte for
-// byte, from the complete new content.
+// byte, from the complete new content. The room for it is made sure of
+// before the first old byte is written over, so that a full disk leaves the
+// old content whole.
 void ReplacementFile::copyIntoPlace(bool durable) {
     const NativeHandle source = file_.handle();
+    std::int64_t size = 0;
+    if (const int err = native::SizeOf(source, size))
+        ThrowSystemError(FileOperation::Read, file_.path(), err);
     if (const int err = native::Rewind(source))
         ThrowSystemError(FileOperation::Read, file_.path(), err);
-    OutputFile target(destination_);
+    OutputFile target(destination_, OutputFile::Mode::Overwrite);
+    target.reserveWhole(size);
     char buffer[1 << 16];
     for (;;) {
         std::size_t got = 0;

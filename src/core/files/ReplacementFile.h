@@ -18,7 +18,13 @@ namespace tolvar {
 //   user may set them); a symlink there is followed and its target replaced.
 //   A target with other hard links is rewritten in place instead, so that
 //   every name of it sees the new content; that happens only once the new
-//   content is complete, so a failure before leaves it as it was. With
+//   content is complete, so a failure before leaves it as it was, and only
+//   once the room for the new content is made sure of, so a disk too full
+//   for it fails before any old byte is written over. A crash, a kill or a
+//   power cut in the middle of that copy leaves the target (under every
+//   name) with the new content up to where the copy had come and the old
+//   content after it, at least as long as the shorter of the two: neither
+//   file whole. With
 //   `durable`, the content and the new name are on disk before commit()
 //   returns. On Windows the new content is renamed over the target: it gets
 //   the permissions of a new file in that folder, and a symbolic link there
@@ -26,9 +32,11 @@ namespace tolvar {
 // - discard(), the destructor without a commit, or a failed commit: the
 //   target is exactly as it was and nothing else remains. On Linux the new
 //   content never had a name, so even a crash or a kill leaves nothing and
-//   the system frees its room; elsewhere it has a short temporary name,
-//   ".tolvar-XXXXXX.tmp", that a crash can leave behind and that matches no
-//   chunk series.
+//   the system frees its room. On Windows it has a short temporary name,
+//   ".tolvar-XXXXXX.tmp", that the system deletes when the file is closed,
+//   also when the process dies (a volume without that keeps it: see
+//   RemoveLeftoverTemporaries); other systems keep that name after a crash.
+//   It matches no chunk series.
 //
 // A target the user may not write (a read-only file) is refused up front, as
 // replacing it would be a write the user could not have made.
@@ -69,10 +77,16 @@ private:
     void copyIntoPlace(bool durable);              // throws
 
     std::string destination_;
-    std::string temporaryName_; // empty while the content has no name
+    std::string temporaryName_;  // empty while the content has no name
+    bool deleteOnClose_ = false; // the system deletes the temporary file when it closes
     OutputFile file_;
     bool done_ = false;
 };
+
+// Removes the files of this program's temporary names in `folder` that a
+// crash or a kill left behind and that no run has open any more (Windows;
+// elsewhere nothing is done). Never throws.
+void RemoveLeftoverTemporaries(const std::string& folder);
 
 struct WholeFileOptions {
     bool durable = true;

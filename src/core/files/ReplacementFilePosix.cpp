@@ -70,6 +70,10 @@ bool HasOtherNames(const std::string& path) {
 
 } // namespace
 
+// Linux writes the new content unnamed, so nothing is left to remove; where
+// the short temporary name is used, a crash can leave one.
+void RemoveLeftoverTemporaries(const std::string&) {}
+
 bool CanWriteFile(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }

@@ -5,6 +5,9 @@
 
 #include "files/ReplacementFileNames.h"
 #include "files/SystemText.h"
+#include "rules/PathRules.h"
+
+#include <string_view>
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -38,7 +41,46 @@ bool HasOtherNames(const std::string& path) {
     return known && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks > 1;
 }
 
+// While the new content is written, the system deletes it when its handle
+// closes, also when the process dies, so a crash or a kill leaves no
+// temporary file behind; the commit clears that before it closes the file.
+// A volume that cannot do this keeps the name, as before.
+bool SetDeleteOnClose(HANDLE h, bool deleteOnClose) {
+    // Its one member is named after a macro of the system's headers.
+    FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(deleteOnClose ? TRUE : FALSE)};
+    return ::SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// ".tolvar-" six letters or digits ".tmp": the temporary names of this program.
+bool IsTemporaryName(const std::wstring& name) {
+    constexpr std::wstring_view Prefix = L".tolvar-";
+    constexpr std::wstring_view Suffix = L".tmp";
+    if (name.size() != Prefix.size() + 6 + Suffix.size() || name.compare(0, Prefix.size(), Prefix) != 0 ||
+        name.compare(name.size() - Suffix.size(), Suffix.size(), Suffix) != 0)
+        return false;
+    for (std::size_t i = Prefix.size(); i < Prefix.size() + 6; ++i)
+        if (!((name[i] >= L'a' && name[i] <= L'z') || (name[i] >= L'0' && name[i] <= L'9')))
+            return false;
+    return true;
+}
+
 } // namespace
+
+// A file still being written is open without sharing its deletion, so
+// deleting it fails and only what no run holds open any more goes.
+void RemoveLeftoverTemporaries(const std::string& folder) {
+    const std::wstring prefix =
+        folder.empty() ? std::wstring() : WideText(PathRules::native().withTrailingDelimiter(folder));
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((prefix + L".tolvar-*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryName(found.cFileName))
+            (void)::DeleteFileW((prefix + found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
 
 ReplacementFile::ReplacementFile(const std::string& target, Naming) : destination_(target) {
     if (IsUnwritable(destination_))
@@ -48,9 +90,10 @@ ReplacementFile::ReplacementFile(const std::string& target, Naming) : destinatio
         temporaryName_ = TemporaryNameIn(folder);
         // Readable too: a target with other names gets the content copied from here.
         HANDLE h =
-            ::CreateFileW(WideText(temporaryName_).c_str(), GENERIC_READ | GENERIC_WRITE,
+            ::CreateFileW(WideText(temporaryName_).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
+            deleteOnClose_ = SetDeleteOnClose(h, true);
             file_ = OutputFile::adopt(h, target);
             return;
         }
@@ -71,6 +114,9 @@ void ReplacementFile::putInPlace(bool durable) {
         discard();
         return;
     }
+    if (deleteOnClose_ && !SetDeleteOnClose(file_.handle(), false))
+        ThrowSystemError(FileOperation::Rename, file_.path(), static_cast<int>(::GetLastError()));
+    deleteOnClose_ = false;
     file_.close(); // an open file cannot be renamed
     renameIntoPlace(temporaryName_);
     done_ = true;

@@ -4,6 +4,7 @@
 #include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "files/SystemText.h"
+#include "text/AppInfo.h"
 #include "text/Messages.h"
 
 namespace tolvar {
@@ -14,9 +15,11 @@ namespace {
 // character (a line break above all) would start a new command: such a name
 // cannot be written into a script safely.
 bool Quotable(const std::string& name) {
-    for (unsigned char c : name)
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c < 0x20 || c == 0x7F)
             return false;
+    }
     return true;
 }
 
@@ -46,16 +49,18 @@ std::string EscapeForEcho(const std::string& name) {
 }
 
 // The command prompt reads the script in its own code page; a name that code
-// page cannot hold would name another file, or none.
-void RefuseUnwritable(const std::string& name) {
+// page cannot hold would name another file, or none. Checked before the
+// first chunk, the refusal says that the split was not started.
+void RefuseUnwritable(const std::string& name, bool beforeTheSplit = false) {
     if (!Quotable(name) || !ToBatchCodePage(name))
-        throw Error(messages::BatchNameUnsafe(name));
+        throw Error(beforeTheSplit ? messages::SplitNotStartedBatchNameUnsafe(name) : messages::BatchNameUnsafe(name));
 }
 
 // Where a COPY fails, the script jumps here, says so and ends with an error
-// status, instead of going on and reporting the file as rejoined. A chunk is
-// looked for before its COPY: a COPY that appends ("a"+"b") skips a missing
-// source without an error.
+// status, instead of going on and reporting the file as rejoined. A COPY that
+// appends ("a"+"b") skips a missing source without an error, so every chunk is
+// looked for before the first COPY replaces the target; on floppy disks, which
+// hold one chunk each, a chunk is looked for once its disk is in.
 constexpr const char* FailureLabel = ":Failed";
 constexpr const char* OnCopyFailure = "IF ERRORLEVEL 1 GOTO Failed";
 
@@ -70,6 +75,9 @@ std::vector<std::string> ScriptLines(const SplitRequest& request, const std::vec
                                       "",
                                       "ECHO.",
                                       "ECHO Destination file name: " + EscapeForEcho(dest)};
+    if (!floppy)
+        for (const auto& chunk : chunkNames)
+            lines.push_back("IF NOT EXIST \"" + EscapePercent(chunk) + "\" GOTO Failed");
     std::size_t k = 0;
     for (const auto& chunk : chunkNames) {
         ++k;
@@ -81,7 +89,8 @@ std::vector<std::string> ScriptLines(const SplitRequest& request, const std::vec
             lines.push_back("PAUSE");
         }
         const std::string quotedChunk = EscapePercent(chunk);
-        lines.push_back("IF NOT EXIST \"" + quotedChunk + "\" GOTO Failed");
+        if (floppy)
+            lines.push_back("IF NOT EXIST \"" + quotedChunk + "\" GOTO Failed");
         if (k == 1)
             lines.push_back("COPY/B \"" + quotedChunk + "\" \"" + quotedDest + "\" /Y");
         else
@@ -102,7 +111,8 @@ std::vector<std::string> ScriptLines(const SplitRequest& request, const std::vec
 } // namespace
 
 void CheckBatchScriptNames(const SplitRequest& request, const PathRules& rules) {
-    RefuseUnwritable(rules.fileName(request.source)); // every chunk name is this one and a number
+    // every chunk name is this one and a number
+    RefuseUnwritable(rules.fileName(request.source), true);
 }
 
 std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std::vector<std::string>& fileList,
@@ -121,23 +131,38 @@ std::vector<std::string> BatchScriptLines(const SplitRequest& request, const std
     return lines;
 }
 
-std::string CreateBatchFile(const SplitRequest& request, const std::vector<std::string>& fileList,
+std::string BatchScriptPath(const SplitRequest& request, const PathRules& rules) {
+    return rules.combinePath(request.destFolder, rules.fileName(request.source) + ".bat");
+}
+
+std::string BatchScriptText(const SplitRequest& request, const std::vector<std::string>& fileList,
                             const PathRules& rules) {
-    const auto lines = BatchScriptLines(request, fileList, rules);
     std::string text;
-    for (const auto& line : lines) {
+    for (const auto& line : BatchScriptLines(request, fileList, rules)) {
         text += line;
         text += "\r\n";
     }
-    const std::string path = rules.combinePath(request.destFolder, rules.fileName(request.source) + ".bat");
-    try {
-        WriteWholeFile(path, text, {.durable = false});
-    } catch (const Error&) {
-        // An older script of that name would rejoin a series that is no more.
-        DeleteFile(path);
-        throw;
-    }
+    return text;
+}
+
+std::string CreateBatchFile(const SplitRequest& request, const std::vector<std::string>& fileList,
+                            const PathRules& rules) {
+    const std::string text = BatchScriptText(request, fileList, rules);
+    const std::string path = BatchScriptPath(request, rules);
+    WriteWholeFile(path, text, {.durable = false});
     return path;
+}
+
+// The mark is in the script's head: its first few hundred bytes are enough.
+bool IsGeneratedBatchScript(const std::string& path, const std::string& appTitle) {
+    std::string head(4096, '\0');
+    try {
+        InputFile file(path);
+        head.resize(file.read(head.data(), head.size()));
+    } catch (const Error&) {
+        return false;
+    }
+    return head.find("\r\nECHO Generated by " + StripLastWord(appTitle)) != std::string::npos;
 }
 
 } // namespace tolvar

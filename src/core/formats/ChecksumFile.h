@@ -25,6 +25,17 @@ struct ChecksumLine {
 
 inline constexpr const char* ChecksumExtension = ".sha256";
 
+// The longest checksum file any series can need: a line for each of 65,535
+// chunks and one for the whole file, each with an escaped name of the longest
+// a file system gives (255 UTF-16 units on Windows are at most 765 bytes of
+// UTF-8; 1,024 leaves room), and a byte-order mark. A larger file is refused
+// without being read.
+inline constexpr std::int64_t MaxNameBytes = 1024;
+inline constexpr std::int64_t MaxChecksumLineBytes = 1 + 64 + 2 + 2 * MaxNameBytes + 2;
+inline constexpr std::int64_t MaxChecksumFileBytes = 3 + (65535 + 1) * MaxChecksumLineBytes;
+// A commander-style .crc file holds a few short lines.
+inline constexpr std::int64_t MaxCrcFileBytes = 64 * 1024;
+
 // One line with its line end (LF).
 std::string FormatChecksumLine(const ChecksumLine& line);
 // One line without its line end, as sha256sum reads it (also with "*" for
@@ -40,9 +51,11 @@ struct SeriesChecksums {
 };
 
 // Reads NAME.sha256 beside the first chunk of `series`, NAME being
-// `joinedName`; nothing when there is none. Throws tolvar::Error when it
-// cannot be read or parsed, or when it lists a name that is not the next
-// chunk of this series or the joined file.
+// `joinedName`; nothing when there is none. A UTF-8 byte-order mark at its
+// start is skipped, and names compare as the file system compares them.
+// Throws tolvar::Error when it cannot be read or parsed, is larger than
+// MaxChecksumFileBytes, or lists a name that is not the next chunk of this
+// series or the joined file.
 std::optional<SeriesChecksums> ReadSeriesChecksums(const ChunkSeries& series, const std::string& joinedName,
                                                    const PathRules& rules);
 
@@ -57,17 +70,27 @@ struct CrcRecord {
 };
 
 // Looks beside the first chunk for the joined file's name with ".crc"
-// appended, then with its last extension replaced by ".crc"; nothing when
-// neither is there. Throws tolvar::Error when the file found lacks a size or
-// a CRC-32 that can be read.
-std::optional<CrcRecord> ReadCrcRecord(const ChunkSeries& series, const std::string& joinedName,
-                                       const PathRules& rules);
+// appended, then with its last extension replaced by ".crc", and takes the
+// first whose "filename=" (or "filenameutf8=") names the joined file, or the
+// file whose chunks a file manager would have named as these ("photo.png"
+// for photo.001); names compare as the file system compares them. Nothing
+// when there is none. A file found there that names another file, is no such
+// .crc file at all, or cannot be read, was not made for this series: it is
+// passed over, with a line saying why appended to `passedOver` when given.
+std::optional<CrcRecord> ReadCrcRecord(const ChunkSeries& series, const std::string& joinedName, const PathRules& rules,
+                                       std::vector<std::string>* passedOver = nullptr);
 
-// The result of checking a series' chunks against its checksum file without
-// joining them: one line for every chunk that is missing or does not match.
+// The result of checking a series against its checksum file without joining
+// it: one line for every chunk that is missing or does not match, and for a
+// joined file that would not match. The whole file's line is checked on the
+// chunks read in order, as a join would join them: those the file lists, or
+// the series up to its first gap when it lists none; it is checked only when
+// every listed chunk matched. Nothing to check is a problem too.
 struct SeriesCheck {
     std::string checksumFile;
-    std::int64_t chunksChecked = 0;
+    std::int64_t chunksChecked = 0; // listed chunks checked
+    std::int64_t chunksRead = 0;    // chunks read for the whole file's line
+    bool wholeChecked = false;
     std::vector<std::string> problems;
 };
 // Throws tolvar::Error when there is no checksum file, or it cannot be read.

@@ -8,6 +8,7 @@
 #include "text/Messages.h"
 #include "text/TextRules.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <variant>
@@ -45,6 +46,7 @@ enum class KeyRule {
     Plain,
     ChunkCode,  // 0..3 a preset, anything else custom; a missing key reads as the first preset
     CustomSize, // only for a custom chunk code (read after it), kept MinChunkKB..MaxChunkKB
+    Recovery,   // kept 0..MaxRecoveryChunks
 };
 
 struct SettingsKey {
@@ -55,7 +57,7 @@ struct SettingsKey {
 };
 
 // Every key of the settings file, in the order it is written.
-const std::array<SettingsKey, 12> SettingsKeys{{
+const std::array<SettingsKey, 13> SettingsKeys{{
     {SettingsSection::Window, "Left", &Settings::left},
     {SettingsSection::Window, "Top", &Settings::top},
     {SettingsSection::Last, "FileToSplit", &Settings::fileToSplit},
@@ -68,6 +70,7 @@ const std::array<SettingsKey, 12> SettingsKeys{{
     {SettingsSection::Last, "DestFolderJoin", &Settings::destFolderJoin},
     {SettingsSection::Last, "Delete", &Settings::deleteChunks},
     {SettingsSection::Last, "CreateChecksum", &Settings::createChecksum},
+    {SettingsSection::Last, "Recovery", &Settings::recovery, KeyRule::Recovery},
 }};
 
 std::string sectionName(SettingsSection section, const std::string& appTitle) {
@@ -89,6 +92,8 @@ void readKey(const IniFile& ini, const std::string& section, const SettingsKey& 
             return;
         else if (key.rule == KeyRule::CustomSize)
             s.*number = ClampChunkKB(ini.readInteger(section, key.name, current.*number));
+        else if (key.rule == KeyRule::Recovery)
+            s.*number = std::clamp(ini.readInteger(section, key.name, current.*number), 0, MaxRecoveryChunks);
         else
             s.*number = ini.readInteger(section, key.name, current.*number);
     }
@@ -147,10 +152,15 @@ std::string LastSection(const std::string& appTitle) {
     return StripLastWord(appTitle) + " Last";
 }
 
+// Throws a plain tolvar::Error (no file operation) for a file too large to
+// be a settings file, a file failure when it cannot be read.
 IniFile ReadSettingsFile(const std::string& path) {
     if (!FileExists(path))
         return {};
-    return IniFile::parse(ReadWholeFile(path));
+    const auto text = ReadFileUpTo(path, MaxSettingsFileBytes);
+    if (!text)
+        throw Error(messages::SettingsFileTooLarge(path, GroupDigits(MaxSettingsFileBytes, ",")));
+    return IniFile::parse(*text);
 }
 
 void WriteSettingsFile(const std::string& path, const IniFile& ini) {
@@ -165,8 +175,11 @@ Settings LoadSettings(const std::string& path, const std::string& appTitle, cons
     IniFile ini;
     try {
         ini = ReadSettingsFile(path);
-    } catch (const Error&) {
-        // An unreadable file gives every value its default, as a missing one.
+    } catch (const Error& error) {
+        // An unreadable file gives every value its default, as a missing one;
+        // one too large to read is named, as the user would not know why.
+        if (error.operation() == FileOperation::None)
+            throw;
     }
     Settings s = current;
     for (const SettingsKey& key : SettingsKeys)

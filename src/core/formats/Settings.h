@@ -44,8 +44,13 @@ struct Settings {
     std::string fileToJoin;
     std::string destFolderJoin;
     bool deleteChunks = false;
-    bool createChecksum = false; // written last, after the keys older versions know
+    bool createChecksum = false; // written after the keys older versions know
+    int recovery = 0;            // "Recovery": lost chunks the recovery files survive, 0..MaxRecoveryChunks
 };
+
+// The most lost chunks the window's recovery spinner offers: as many as a
+// PAR2 set holds chunks.
+inline constexpr int MaxRecoveryChunks = 32768;
 
 // Section names: StripLastWord(appTitle) + " Window" / " Last".
 std::string WindowSection(const std::string& appTitle);
@@ -53,6 +58,10 @@ std::string LastSection(const std::string& appTitle);
 
 // The settings file as it is on disk: a missing file reads as empty. Throws
 // tolvar::Error when a file is there but cannot be read.
+// A settings file holds a few short sections; this is far more than any
+// holds, and little enough to read into memory.
+inline constexpr std::int64_t MaxSettingsFileBytes = 16 * 1024 * 1024;
+
 IniFile ReadSettingsFile(const std::string& path);
 // Writes the whole settings file so that a crash leaves the old one or the
 // new (see WriteWholeFile; where the folder takes no new file, the file is
@@ -62,7 +71,8 @@ IniFile ReadSettingsFile(const std::string& path);
 void WriteSettingsFile(const std::string& path, const IniFile& ini);
 
 // Reads the settings file at `path`; a file that cannot be read counts as
-// empty. Every value missing or not valid keeps
+// empty. One larger than MaxSettingsFileBytes is not read: tolvar::Error
+// names it and says why. Every value missing or not valid keeps
 // the one in `current` (the controls' state when the window is first shown).
 // A chunk code other than 0..3 selects custom, whose size is then read from
 // "ChunkSize" and clamped; for a preset `chunkSize` is left as in `current`

@@ -103,6 +103,37 @@ std::string StripExtension(std::string_view path) {
     return std::string(dot == std::string_view::npos ? path : path.substr(0, dot));
 }
 
+namespace {
+
+bool IsDeviceName(std::string_view part) {
+    const std::size_t dot = part.find('.');
+    std::string base(part.substr(0, dot));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (char& c : base)
+        c = UpperAscii(c);
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
+        return true;
+    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' && base[3] <= '9';
+}
+
+} // namespace
+
+std::optional<std::string> ReservedDeviceName(const PathRules& rules, std::string_view path) {
+    if (rules.style != PathRules::Style::Windows)
+        return std::nullopt;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !rules.isDelimiterAt(path, i) && path[i] != '/')
+            continue;
+        const std::string_view part = path.substr(start, i - start);
+        if (IsDeviceName(part))
+            return std::string(part);
+        start = i + 1;
+    }
+    return std::nullopt;
+}
+
 char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,13 @@ private:
 // Everything before the last dot anywhere in the path (delimiters do not stop
 // the search); the path unchanged when it holds no dot.
 std::string StripExtension(std::string_view path);
+
+// The first part of `path` (a folder or the file name) that Windows keeps
+// for a device whatever folder it is in: CON, PRN, AUX, NUL, COM1 to COM9 and
+// LPT1 to LPT9, in any case, also with an extension ("nul.txt") or trailing
+// blanks; opened as a file it would read or write the device. Nothing when
+// there is none, and always nothing under the POSIX rules.
+std::optional<std::string> ReservedDeviceName(const PathRules& rules, std::string_view path);
 
 // Upper-cases a to z only; every other byte stays.
 char UpperAscii(char c);

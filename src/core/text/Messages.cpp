@@ -12,8 +12,14 @@ std::string Str(std::string_view text) {
     return std::string(text);
 }
 
+// A name is shown with its control characters escaped, so that a CR in it
+// cannot pass for the line break of a message, nor a NUL end the text.
 std::string Quote(std::string_view text) {
-    return "\"" + Str(text) + "\"";
+    return "\"" + EscapeControlCharacters(text) + "\"";
+}
+
+std::string WithName(std::string_view pattern, std::string_view name) {
+    return FormatWithText(pattern, EscapeControlCharacters(name));
 }
 
 } // namespace
@@ -28,19 +34,19 @@ std::string ChunkBlockStatus(const char* verb, std::int64_t number, int percent,
 }
 
 std::string SplittingCaption(std::string_view fileName) {
-    return FormatWithText("Splitting \"%s\"", fileName);
+    return WithName("Splitting \"%s\"", fileName);
 }
 
 std::string JoiningCaption(std::string_view name) {
-    return FormatWithText("Joining \"%s\"", name);
+    return WithName("Joining \"%s\"", name);
 }
 
 std::string FileDoesNotExist(std::string_view path) {
-    return FormatWithText("File \"%s\" doesn't exist.", path);
+    return WithName("File \"%s\" doesn't exist.", path);
 }
 
 std::string FolderDoesNotExist(std::string_view folder) {
-    return FormatWithText("Folder \"%s\" doesn't exist.\rCreate new folder?", folder);
+    return WithName("Folder \"%s\" doesn't exist.\rCreate new folder?", folder);
 }
 
 std::string InvalidChunkSize(std::string_view typed) {
@@ -48,15 +54,15 @@ std::string InvalidChunkSize(std::string_view typed) {
 }
 
 std::string UnableToOpen(std::string_view path) {
-    return FormatWithText("Unable to open \"%s\".", path);
+    return WithName("Unable to open \"%s\".", path);
 }
 
 std::string UnableToWriteTo(std::string_view path) {
-    return FormatWithText("Unable to write to %s", path);
+    return WithName("Unable to write to %s", path);
 }
 
 std::string UnableToCreateFolder(std::string_view folder) {
-    return FormatWithText("Unable to create folder \"%s\".", folder);
+    return WithName("Unable to create folder \"%s\".", folder);
 }
 
 std::string SeriesInUse(std::string_view path) {
@@ -74,6 +80,40 @@ std::string TooManyChunksNote(std::string_view chunks, std::string_view limit) {
 
 std::string WouldWriteOverSource(std::string_view path, std::string_view source) {
     return Quote(path) + " is the file to split, " + Quote(source) + ", itself: the split would write over it.";
+}
+
+std::string SplitNotStartedBatchNameUnsafe(std::string_view name) {
+    return "The split was not started: the file name " + Quote(name) + " cannot be written safely into a batch file.";
+}
+
+std::string ChecksumFileTooLarge(std::string_view limitBytes) {
+    return "it is larger than the " + Str(limitBytes) + " bytes that the checksums of 65,535 chunks can take.";
+}
+
+std::string CrcPassedOver(std::string_view path, std::string_view why) {
+    return Quote(path) + " passed over: " + Str(why);
+}
+
+std::string CrcMadeFor(std::string_view recordedName) {
+    return "it was made for " + Quote(recordedName) + ".";
+}
+
+std::string SettingsFileTooLarge(std::string_view path, std::string_view limitBytes) {
+    return "The settings file " + Quote(path) + " was not read: it is larger than " + Str(limitBytes) +
+           " bytes, more than any settings file needs.";
+}
+
+std::string OutOfMemoryWith(std::string_view path) {
+    return "Not enough memory to go on with " + Quote(path) + ".";
+}
+
+std::string ChunkNotDeleted(std::string_view chunk) {
+    return "Chunk file " + Quote(chunk) + " could not be deleted.";
+}
+
+std::string DeviceNameRefused(std::string_view device, std::string_view path) {
+    return Quote(device) + " in " + Quote(path) +
+           " is the name of a device on Windows, not of a file or folder; choose another name.";
 }
 
 std::string BatchNameUnsafe(std::string_view name) {
@@ -195,6 +235,58 @@ std::string SplitAsRecorded(std::string_view recordedName) {
 
 std::string AllChunksMatch(std::int64_t chunks, std::string_view checksumFile) {
     return "All " + std::to_string(chunks) + " chunks match their checksums in " + Str(checksumFile) + " (SHA-256).";
+}
+
+std::string FolderWhereSplitWrites(std::string_view path) {
+    return Quote(path) + " is a folder where the split would put a file. The split was not started.";
+}
+
+std::string WriteProtectedForSplit(std::string_view path) {
+    return "File " + Quote(path) + " cannot be replaced: it is write-protected. The split was not started.";
+}
+
+std::string OlderFileNotRemoved(std::string_view path) {
+    return "File " + Quote(path) + " of the older series cannot be removed. The split was not completed.";
+}
+
+std::string SourceBecameShorter(std::string_view source) {
+    return "File " + Quote(source) + " became shorter during the split.";
+}
+
+std::string ShortChunkRefused(std::string_view chunk) {
+    return "Chunk file " + Quote(chunk) +
+           " is shorter than the first chunk, but is not the last: the series is damaged.";
+}
+
+std::string ChunkMissingBeforeMore(std::string_view missing, std::string_view next) {
+    return "Chunk file " + Quote(missing) + " is missing, but the series goes on with " + Quote(next) + ".";
+}
+
+std::string ChunkNotListed(std::string_view chunk, std::string_view checksumFile) {
+    return "Chunk file " + Quote(chunk) + " is not listed in " + Quote(checksumFile) + ".";
+}
+
+std::string SeriesHasAGap(std::string_view missing, std::string_view next) {
+    return "the series has a gap: chunk file " + Quote(missing) + " is missing, but the series goes on with " +
+           Quote(next);
+}
+
+std::string JoinedChunksDoNotMatch(std::string_view joinedName) {
+    return "The chunks, joined, do not match the checksum of " + Quote(joinedName) + ".";
+}
+
+std::string NothingToCheck(std::string_view checksumFile) {
+    return "There is nothing to check: " + Quote(checksumFile) + " lists no chunk of this series.";
+}
+
+std::string AllChunksAndJoinedMatch(std::int64_t chunks, std::string_view checksumFile) {
+    return "All " + std::to_string(chunks) + " chunks and the joined file match their checksums in " +
+           Str(checksumFile) + " (SHA-256).";
+}
+
+std::string JoinedChunksMatch(std::int64_t chunks, std::string_view checksumFile) {
+    return "The " + std::to_string(chunks) + " chunks, joined, match the checksum of the whole file in " +
+           Str(checksumFile) + " (SHA-256).";
 }
 
 } // namespace tolvar::messages

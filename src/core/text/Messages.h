@@ -45,15 +45,23 @@ std::string UnableToOpen(std::string_view path);
 std::string UnableToWriteTo(std::string_view path);
 std::string UnableToCreateFolder(std::string_view folder);
 std::string SeriesInUse(std::string_view path);
+std::string SettingsFileTooLarge(std::string_view path, std::string_view limitBytes);
+inline constexpr const char* OutOfMemory = "Not enough memory to go on.";
+std::string OutOfMemoryWith(std::string_view path);
 
 // The split.
 std::string TooManyChunks(std::string_view source, std::string_view chunks, std::string_view limit);
 std::string TooManyChunksNote(std::string_view chunks, std::string_view limit); // the analysis dialog's
 std::string WouldWriteOverSource(std::string_view path, std::string_view source);
 std::string BatchNameUnsafe(std::string_view name);
+std::string SplitNotStartedBatchNameUnsafe(std::string_view name); // refused before the first chunk
 std::string InsertDisk(std::int64_t number);
 inline constexpr const char* SplitCancelled = "Splitting process was cancelled.";
 std::string SplitCompleted(std::int64_t chunks);
+std::string FolderWhereSplitWrites(std::string_view path);
+std::string WriteProtectedForSplit(std::string_view path);
+std::string OlderFileNotRemoved(std::string_view path);
+std::string SourceBecameShorter(std::string_view source);
 
 // The join.
 std::string InsertNextFloppy(std::string_view chunkName, char drive);
@@ -61,6 +69,10 @@ std::string WouldReplaceOwnChunk(std::string_view output, std::string_view chunk
 std::string ChunkListedMissing(std::string_view chunk, std::string_view checksumFile);
 std::string ChunkDisappeared(std::string_view chunk);
 std::string ChunkShorterThanFirst(std::string_view chunk);
+std::string ShortChunkRefused(std::string_view chunk);
+std::string ChunkMissingBeforeMore(std::string_view missing, std::string_view next);
+std::string ChunkNotListed(std::string_view chunk, std::string_view checksumFile);
+std::string SeriesHasAGap(std::string_view missing, std::string_view next); // analyze --join's count line
 std::string ChunkDoesNotMatch(std::string_view chunk, std::string_view checksumFile);
 std::string JoinedDoesNotMatch(std::string_view output, std::string_view checksumFile);
 std::string JoinedDoesNotMatchCrc(std::string_view output, std::string_view crcFile);
@@ -80,8 +92,17 @@ std::string ListsWrongChunk(std::string_view listed, std::string_view chunk);
 inline constexpr const char* ListsNoFile = "it lists no file.";
 inline constexpr const char* NoReadableCrc = "it gives no size and CRC-32 that can be read.";
 std::string NoChecksumFile(std::string_view path);
+std::string ChecksumFileTooLarge(std::string_view limitBytes);
+// A .crc file beside a series that was not made for it, and why.
+std::string CrcPassedOver(std::string_view path, std::string_view why);
+std::string CrcMadeFor(std::string_view recordedName);
+inline constexpr const char* CrcNamesNoFile = "it names no file.";
+inline constexpr const char* CrcTooLarge = "it is too large to be a .crc file of a file manager.";
+inline constexpr const char* PassedOverLabel = "Checksum file ";
 std::string ChunkMissing(std::string_view chunk);
 std::string ChunkDoesNotMatchItsChecksum(std::string_view chunk);
+std::string JoinedChunksDoNotMatch(std::string_view joinedName);
+std::string NothingToCheck(std::string_view checksumFile);
 
 // The analysis: sizes, counts and the checksum file a join would use.
 std::string SizeInKB(std::string_view formatted);          // "1,413 KB"
@@ -110,5 +131,9 @@ std::string CheckedAgainst(std::int64_t chunksVerified, bool wholeVerified, std:
                            std::string_view kind);
 std::string SplitAsRecorded(std::string_view recordedName); // " The file was split as ..."
 std::string AllChunksMatch(std::int64_t chunks, std::string_view checksumFile);
+std::string AllChunksAndJoinedMatch(std::int64_t chunks, std::string_view checksumFile);
+std::string JoinedChunksMatch(std::int64_t chunks, std::string_view checksumFile);
+std::string ChunkNotDeleted(std::string_view chunk);
+std::string DeviceNameRefused(std::string_view device, std::string_view path);
 
 } // namespace tolvar::messages

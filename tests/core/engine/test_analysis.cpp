@@ -1,7 +1,7 @@
-#include "engine/Analysis.h"
 #include "CaseNames.h"
 #include "Error.h"
 #include "TestSupport.h"
+#include "engine/Analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +104,10 @@ TEST(CensusJoin, StopsAtTheFirstGap) {
     EXPECT_EQ(c.totalBytes, 3000);
     EXPECT_EQ(c.chunkCountText(), "2 files");
     EXPECT_EQ(c.fileSizeText(","), "3 KB");
+    // a chunk of the series after the gap, in the folder as this system reads it: a join refuses it
+    const JoinCensus gap = CensusJoin(dir.file("big.zip.001"));
+    EXPECT_EQ(gap.missingChunk, dir.file("big.zip.003"));
+    EXPECT_EQ(gap.chunkAfterGap, dir.file("big.zip.004"));
 }
 
 TEST(CensusJoin, AnyPaddedMemberCountsFromTheFirst) {

@@ -2,16 +2,17 @@
 // inputs that change while a run reads them, and broken settings files. The
 // engines must report a clear error or reach a consistent result, and keep
 // every file the user had.
-#include "formats/BatchScript.h"
 #include "CaseNames.h"
 #include "Error.h"
-#include "formats/IniFile.h"
-#include "engine/JoinEngine.h"
 #include "ScratchMount.h"
-#include "formats/Settings.h"
+#include "TestSupport.h"
+#include "engine/JoinEngine.h"
 #include "engine/SplitEngine.h"
 #include "files/SystemText.h"
-#include "TestSupport.h"
+#include "formats/BatchScript.h"
+#include "formats/IniFile.h"
+#include "formats/Settings.h"
+#include "text/AppInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -309,7 +310,7 @@ TEST_P(OddNamesRoundTrip, SplitAndJoinUnchanged) {
         EXPECT_TRUE(fs::exists(FsPath(script)));
     } else {
         ASSERT_TRUE(error);
-        EXPECT_TRUE(StartsWith(*error, "The batch file was not created")) << *error;
+        EXPECT_TRUE(StartsWith(*error, "The split was not started")) << *error;
         EXPECT_FALSE(fs::exists(FsPath(folder))) << "nothing is made, not even the folder";
         return;
     }
@@ -350,32 +351,31 @@ TEST(Faults, SourceChangesDuringASplit) {
     const std::string path = dir.file("big.bin");
     const auto source = Pattern(40000);
 
-    // Grown: the bytes appended before the end is reached are split too.
+    // Grown: the source is split up to the size it had when the split began.
     WriteFile(path, source);
     RecordingHost grow;
     grow.onProcessEvents = AtCall(3, [&] { std::ofstream(path, std::ios::app | std::ios::binary) << "tail bytes"; });
     const auto grown = SplitFile(SplitOf(path, dir.file("grown")), grow);
     EXPECT_EQ(grown.outcome, RunOutcome::Completed);
     const auto grownChunks = ChunksOf(dir.path() / "grown", "big.bin");
-    EXPECT_EQ(Concatenated(grownChunks), source + "tail bytes");
+    EXPECT_EQ(Concatenated(grownChunks), source);
     EXPECT_EQ(grow.messages.back().text, "Splitting process is completed.\rFile is splitted into " +
                                              std::to_string(grownChunks.size()) + " files.");
 
-    // Shrunk: either the bytes read before the cut (a consistent, complete
-    // run) or the clear error of a read past the end; the chunks then hold
-    // the source's bytes in order either way.
+    // Shrunk: either the whole source, read before the cut (a consistent,
+    // complete run), or the error that says so, which leaves no chunk.
     WriteFile(path, source);
     RecordingHost shrink;
     shrink.onProcessEvents = AtCall(3, [&] { fs::resize_file(path, 1500); });
     const auto error = ErrorOf([&] { SplitFile(SplitOf(path, dir.file("shrunk")), shrink); });
     const auto shrunk = Concatenated(ChunksOf(dir.path() / "shrunk", "big.bin"));
-    EXPECT_TRUE(StartsWith(source, shrunk));
     if (error) {
-        EXPECT_EQ(*error, "Read beyond end of file");
+        EXPECT_EQ(*error, "File \"" + path + "\" became shorter during the split.");
         EXPECT_TRUE(shrink.messages.empty());
+        EXPECT_TRUE(ListFolder(dir.path() / "shrunk").empty());
     } else {
         EXPECT_EQ(shrink.messages.back().caption, "Information");
-        EXPECT_GE(shrunk.size(), 1500u);
+        EXPECT_EQ(shrunk, source);
     }
 }
 
@@ -478,7 +478,7 @@ TEST(Faults, DestinationFolderRemovedMidRun) {
 
 namespace {
 
-const std::string Title = "Tolvar Split 1.4";
+const std::string Title = AppCaption;
 
 // Settings as the window shows them before anything is loaded.
 Settings Design() {
@@ -587,7 +587,7 @@ std::string FillDisk(const TempDir& d, const ScratchMount*) {
     WriteFile(d.file("disk/TolvarApps.ini"), OtherPrograms);
     std::ofstream fill(d.file("disk/filler"), std::ios::binary);
     const std::string block(4096, 'f');
-    while (fill.write(block.data(), block.size()) && fill.flush()) {
+    while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
     }
     return d.file("disk/TolvarApps.ini");
 }

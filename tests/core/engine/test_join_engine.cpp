@@ -1,9 +1,9 @@
-#include "formats/BatchScript.h"
 #include "CaseNames.h"
 #include "Error.h"
+#include "TestSupport.h"
 #include "engine/JoinEngine.h"
 #include "engine/SplitEngine.h"
-#include "TestSupport.h"
+#include "formats/BatchScript.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,8 @@ const SeriesRule SeriesRules[] = {
     {"numbering from zero", {"000", "001", "002"}, "m.avi.000", "m.avi", 3},
     {"plain numbers", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, "m.avi.1", "m.avi", 10},
     {"the picked number is not used", {"001", "002", "003", "004", "005"}, "m.avi.005", "m.avi", 5},
-    {"a gap ends the series", {"001", "002", "004"}, "m.avi.001", "m.avi", 2},
+    // (a gap with chunks of the series above it is refused: see test_whole_series.cpp)
+    {"a gap ends the series when none of it follows", {"001", "002", "4"}, "m.avi.001", "m.avi", 2},
 };
 
 class JoinSeries : public testing::TestWithParam<SeriesRule> {};
@@ -96,12 +97,12 @@ TEST(JoinFiles, ThousandChunksGoOnWithFourDigits) {
 
 TEST(JoinFiles, DeletesExactlyTheJoinedChunks) {
     TempDir dir;
-    MakeSeries(dir.path(), "d", {10, 10, 10}, {"001", "002", "004"});
+    MakeSeries(dir.path(), "d", {10, 10, 10}, {"001", "002", "4"});
     RecordingHost host;
     JoinFiles(Request(dir, "d.001", true), host);
     EXPECT_FALSE(fs::exists(dir.file("d.001")));
     EXPECT_FALSE(fs::exists(dir.file("d.002")));
-    EXPECT_TRUE(fs::exists(dir.file("d.004")));
+    EXPECT_TRUE(fs::exists(dir.file("d.4")));
     EXPECT_EQ(fs::file_size(dir.file("out/d")), 20u);
 }
 
@@ -247,4 +248,25 @@ TEST(JoinFiles, FloppyPromptsIncludingTheOneAfterTheLastChunk) {
             EXPECT_FALSE(fs::exists(dir.file("out/x.zip")));
         }
     }
+}
+
+// A CR in a name is not the line break of the message, and a NUL does not
+// end it: both front ends show the name's control characters escaped.
+TEST(JoinMessages, ShowControlCharactersInNamesEscaped) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names hold no control characters";
+#else
+    TempDir dir;
+    MakeSeries(dir.path(), "a\rb\x1b.bin", {3000, 100});
+    RecordingHost host;
+    JoinFiles({dir.file("a\rb\x1b.bin.001"), dir.file("out")}, host);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "Joining files is IsCompletedd.\rFile \"a\\rb\\033.bin\" is rejoined from 2 files in size 3 KB.");
+    RecordingHost none;
+    JoinFiles({dir.file("no\nsuch.bin.001"), dir.file("out")}, none);
+    ASSERT_EQ(none.messages.size(), 1u);
+    EXPECT_EQ(none.messages[0].text,
+              "Chunk file \"" + dir.file("no\\nsuch.bin.001") + "\" not found. Joining process is aborted.");
+#endif
 }

@@ -3,12 +3,13 @@
 // the same series, inputs that misstate their size, and a late Cancel.
 #include "CaseNames.h"
 #include "Error.h"
-#include "files/FileIO.h"
+#include "TestSupport.h"
 #include "engine/JoinEngine.h"
+#include "engine/SplitEngine.h"
+#include "files/FileIO.h"
 #include "files/ReplacementFile.h"
 #include "formats/Settings.h"
-#include "engine/SplitEngine.h"
-#include "TestSupport.h"
+#include "text/AppInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -193,13 +194,13 @@ TEST(StaleChunks, AShorterSplitRemovesTheOlderSeriesContinuation) {
     RecordingHost first;
     SplitFile(SplitOf(dir.file("x.bin"), dir.file("out")), first);
     WriteFile(dir.file("out/x.bin.7"), "a plain-style chunk of another series");
-    WriteFile(dir.file("out/x.bin.009"), "after a gap: no longer part of any series");
+    WriteFile(dir.file("out/x.bin.009"), "after a gap, which a join would refuse the new series for");
     const std::string shorter = Pattern(3 * 32768 - 5, 2);
     WriteFile(dir.file("x.bin"), shorter);
     RecordingHost second;
     SplitFile(SplitOf(dir.file("x.bin"), dir.file("out")), second);
     EXPECT_EQ(ListFolder(dir.file("out")),
-              (std::vector<std::string>{"x.bin.001", "x.bin.002", "x.bin.003", "x.bin.009", "x.bin.7"}));
+              (std::vector<std::string>{"x.bin.001", "x.bin.002", "x.bin.003", "x.bin.7"}));
     RecordingHost join;
     JoinFiles({dir.file("out/x.bin.001"), dir.file("joined"), false}, join);
     EXPECT_EQ(ReadFile(dir.file("joined/x.bin")), shorter);
@@ -327,11 +328,11 @@ TEST(SettingsFile, AFileThatCannotBeReadIsNotReplaced) {
     TempDir dir;
     const std::string path = dir.file("TolvarApps.ini");
     const UnopenableFile unopenable(path); // there, but no file a read can take in
-    EXPECT_EQ(ErrorOf([&] { SaveSettings(path, "Tolvar Split 1.4", Settings{}, true); }), "Unable to write to " + path);
+    EXPECT_EQ(ErrorOf([&] { SaveSettings(path, AppCaption, Settings{}, true); }), "Unable to write to " + path);
 #ifdef _WIN32
     EXPECT_EQ(fs::file_size(path), 0u); // the held file, left as it was
 #else
     EXPECT_FALSE(fs::is_regular_file(path));
 #endif
-    EXPECT_EQ(LoadSettings(path, "Tolvar Split 1.4", Settings{}).left, Settings{}.left) << "loads as defaults";
+    EXPECT_EQ(LoadSettings(path, AppCaption, Settings{}).left, Settings{}.left) << "loads as defaults";
 }

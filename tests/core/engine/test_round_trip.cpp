@@ -1,7 +1,7 @@
-#include "formats/BatchScript.h"
+#include "TestSupport.h"
 #include "engine/JoinEngine.h"
 #include "engine/SplitEngine.h"
-#include "TestSupport.h"
+#include "formats/BatchScript.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

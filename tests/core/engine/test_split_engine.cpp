@@ -1,9 +1,9 @@
-#include "formats/BatchScript.h"
 #include "CaseNames.h"
 #include "Error.h"
+#include "TestSupport.h"
 #include "engine/JoinEngine.h"
 #include "engine/SplitEngine.h"
-#include "TestSupport.h"
+#include "formats/BatchScript.h"
 
 #include <gtest/gtest.h>
 
@@ -99,12 +99,13 @@ TEST(SplitFile, PlainStyleAndOverwrite) {
     fs::create_directory(dir.file("out"));
     WriteFile(dir.file("out/big.bin.1"), "old chunk");
     WriteFile(dir.file("out/big.bin.9"), "left by a longer split");
+    WriteFile(dir.file("out/big.bin.009"), "of a padded series");
     RecordingHost host;
     SplitFile(Request(dir, 32, false), host);
+    // a chunk of this style above the new series would stand behind a gap in it
     EXPECT_EQ(ListFolder(dir.file("out")),
-              (std::vector<std::string>{"big.bin.1", "big.bin.2", "big.bin.3", "big.bin.9"}));
+              (std::vector<std::string>{"big.bin.009", "big.bin.1", "big.bin.2", "big.bin.3"}));
     EXPECT_EQ(ReadFile(dir.file("out/big.bin.1")), Pattern(70000).substr(0, 32768));
-    EXPECT_EQ(ReadFile(dir.file("out/big.bin.9")), "left by a longer split");
 }
 
 TEST(SplitFile, CreatesMissingDestinationWithParents) {
@@ -150,7 +151,7 @@ TEST(SplitFile, FloppyPromptsBeforeEveryChunkAndCancelAtDiskThree) {
 
     EXPECT_EQ(result.outcome, RunOutcome::Cancelled);
     ASSERT_EQ(host.messages.size(), 4u);
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(host.messages[k].text, "Insert disk #" + std::to_string(k + 1) + " to floppy drive then press OK.");
         EXPECT_EQ(host.messages[k].caption, "Information");
         EXPECT_EQ(host.messages[k].buttons, MessageButtons::OkCancel);
@@ -191,18 +192,19 @@ TEST(SplitFile, WriteErrorShowsNoMessage) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST(SplitFile, BatchScriptFailureRemovesTheChunks) {
+TEST(SplitFile, BatchScriptNameTakenByAFolderIsRefusedUpFront) {
     TempDir dir;
     WriteFile(dir.file("big.bin"), Pattern(40000));
     fs::create_directories(dir.file("out/big.bin.bat")); // the script's name is taken by a folder
     auto request = Request(dir);
     request.createBatch = true;
     RecordingHost host;
-    EXPECT_THROW(SplitFile(request, host), Error);
-    // A failed split leaves no series that a join would take for whole.
+    EXPECT_EQ(ErrorOf([&] { SplitFile(request, host); }),
+              "\"" + dir.file("out/big.bin.bat") +
+                  "\" is a folder where the split would put a file. The split was not started.");
+    // A refused split writes nothing, so no half series is left either.
     EXPECT_EQ(ListFolder(dir.file("out")), std::vector<std::string>{"big.bin.bat"});
-    EXPECT_EQ(host.statuses.back(), "Creating batch file...");
-    EXPECT_EQ(host.repaints, 1);
+    EXPECT_TRUE(host.statusesStartingWith("Creating").empty());
     EXPECT_TRUE(host.messages.empty());
 }
 

@@ -1,14 +1,14 @@
 // A series that proves itself: the split's checksum file, the join's checks
 // against it (and against a commander-style .crc file), and verify.
 #include "CaseNames.h"
-#include "formats/ChecksumFile.h"
-#include "copy/Digest.h"
 #include "Error.h"
-#include "engine/JoinEngine.h"
+#include "TestSupport.h"
+#include "copy/Digest.h"
 #include "copy/ParallelDigests.h"
+#include "engine/JoinEngine.h"
 #include "engine/SplitEngine.h"
 #include "files/SystemText.h"
-#include "TestSupport.h"
+#include "formats/ChecksumFile.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +172,7 @@ TEST_P(Sha256sumAcceptsTheSplitsFile, ForOddNames) {
 
 INSTANTIATE_TEST_SUITE_P(SplitChecksum, Sha256sumAcceptsTheSplitsFile, testing::ValuesIn(OddNames), NameByWhat());
 
-TEST(SplitChecksum, CancelledOrFailedSplitLeavesNoneNotEvenAnOlderOne) {
+TEST(SplitChecksum, CancelledOrFailedSplitLeavesNoneButAnOlderOneAsItWas) {
     TempDir dir;
     WriteFile(dir.file("big.bin"), Pattern(100000));
     fs::create_directory(dir.file("out"));
@@ -181,14 +181,15 @@ TEST(SplitChecksum, CancelledOrFailedSplitLeavesNoneNotEvenAnOlderOne) {
     RecordingHost cancelling;
     cancelling.onProcessEvents = AtCall(40, [&] { cancelling.cancel = true; });
     EXPECT_EQ(SplitFile(request, cancelling).outcome, RunOutcome::Cancelled);
-    EXPECT_TRUE(ListFolder(dir.file("out")).empty());
+    EXPECT_EQ(ListFolder(dir.file("out")), std::vector<std::string>{"big.bin.sha256"});
+    EXPECT_EQ(ReadFile(dir.file("out/big.bin.sha256")), "an older one\n");
 
-    WriteFile(dir.file("out/big.bin.sha256"), "an older one\n");
     fs::create_directory(dir.file("out/big.bin.bat")); // the script's name is taken by a folder
     request.createBatch = true;
     RecordingHost failing;
     EXPECT_THROW(SplitFile(request, failing), Error);
-    EXPECT_EQ(ListFolder(dir.file("out")), std::vector<std::string>{"big.bin.bat"});
+    EXPECT_EQ(ListFolder(dir.file("out")), (std::vector<std::string>{"big.bin.bat", "big.bin.sha256"}));
+    EXPECT_EQ(ReadFile(dir.file("out/big.bin.sha256")), "an older one\n");
 }
 
 // --- The join checks against it -----------------------------------------------
@@ -277,7 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         JoinCheckCase{"stale chunk 6 after the series",
                       [](const CheckedSeries& s) { WriteFile((s.folder / "big.bin.006").string(), "stale"); },
-                      {}},
+                      [](const CheckedSeries& s) {
+                          return "Chunk file \"" + (s.folder / "big.bin.006").string() + "\" is not listed in \"" +
+                                 s.checksumFile() + "\".";
+                      }},
         JoinCheckCase{"whole file line only and wrong",
                       [](const CheckedSeries& s) { WriteFile(s.checksumFile(), std::string(64, '0') + "  big.bin\n"); },
                       [](const CheckedSeries& s) {
@@ -304,12 +308,15 @@ TEST(JoinChecks, SuccessSaysWhatWasChecked) {
     EXPECT_EQ(ListFolder(series.folder), std::vector<std::string>{"big.bin.sha256"}) << "the chunks were deleted";
 }
 
-TEST(JoinChecks, WithoutVerifyingADamagedSeriesJoinsAsBefore) {
+TEST(JoinChecks, WithoutVerifyingADamagedSeriesJoinsOnlyWhenAShortChunkIsAllowed) {
     TempDir dir;
     const CheckedSeries series = MakeCheckedSeries(dir);
     fs::resize_file(series.chunk(3), 1000);
     RecordingHost host;
-    const RunResult result = JoinFiles({series.first(), dir.file("out"), false, false}, host);
+    EXPECT_EQ(JoinError({series.first(), dir.file("out"), false, false}, host),
+              "Chunk file \"" + series.chunk(3) +
+                  "\" is shorter than the first chunk, but is not the last: the series is damaged.");
+    const RunResult result = JoinFiles({series.first(), dir.file("out"), false, false, true}, host);
     EXPECT_EQ(result.outcome, RunOutcome::Completed);
     EXPECT_TRUE(result.checksumFile.empty());
     EXPECT_EQ(result.warnings, std::vector<std::string>{"Chunk file \"" + series.chunk(3) +
@@ -326,7 +333,7 @@ TEST(CrcFile, TheJoinedFilesSizeAndCrcAreChecked) {
         const std::string data = MakeSeries(dir.path(), "bigfile", {30000, 30000, 10000});
         const auto crc = MakeCrc32();
         crc->update(data);
-        WriteFile(dir.file("bigfile.crc"), "filename=Big File.iso\r\nsize=" + std::to_string(data.size()) +
+        WriteFile(dir.file("bigfile.crc"), "filename=bigfile.iso\r\nsize=" + std::to_string(data.size()) +
                                                "\r\ncrc32=" + (matching ? crc->finish() : std::string("0badc0de")) +
                                                "\r\n");
         RecordingHost host;
@@ -334,7 +341,7 @@ TEST(CrcFile, TheJoinedFilesSizeAndCrcAreChecked) {
             const RunResult result = JoinFiles({dir.file("bigfile.001"), dir.file("out"), false}, host);
             EXPECT_EQ(ReadFile(dir.file("out/bigfile")), data);
             EXPECT_EQ(result.checksumKind, "CRC-32");
-            EXPECT_EQ(result.recordedName, "Big File.iso");
+            EXPECT_EQ(result.recordedName, "bigfile.iso");
             EXPECT_TRUE(result.wholeVerified);
         } else {
             EXPECT_EQ(JoinError({dir.file("bigfile.001"), dir.file("out"), false}, host),

@@ -1,12 +1,12 @@
-#include "text/AppInfo.h"
 #include "CaseNames.h"
 #include "Error.h"
-#include "formats/IniFile.h"
 #include "Privileges.h"
 #include "ScopedEnv.h"
-#include "formats/Settings.h"
-#include "files/SystemText.h"
 #include "TestSupport.h"
+#include "files/SystemText.h"
+#include "formats/IniFile.h"
+#include "formats/Settings.h"
+#include "text/AppInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 
 using namespace tolvar;
 using namespace tolvar::test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -518,7 +519,7 @@ TEST(Settings, SaveAfterA144Setup) {
     EXPECT_EQ(ReadFile(path),
               Lines({"[Tolvar Split Window]", "Left=192", "Top=103", "[Tolvar Split Last]",
                      "FileToSplit=C:\\data\\video.avi", "DestFolderSplit=A:\\", "Chunk=0", "CreateBatch=1",
-                     "PaddedZero=1", "FileToJoin=", "DestFolderJoin=", "Delete=0", "CreateChecksum=0"}));
+                     "PaddedZero=1", "FileToJoin=", "DestFolderJoin=", "Delete=0", "CreateChecksum=0", "Recovery=0"}));
 }
 
 // The checksum option is remembered as the batch option is: "1" or "0", and
@@ -833,3 +834,18 @@ TEST(Settings, DefaultFileNameFromTheEnvironment) {
     }
 }
 #endif
+
+// A file far larger than any settings file is not read into memory: loading
+// names it and says why, and a save leaves it (and its other sections) alone.
+TEST(SettingsFile, OneTooLargeToReadIsNamedAndLeftAlone) {
+    TempDir dir;
+    const std::string path = dir.file("TolvarApps.ini");
+    WriteFile(path, "[Tolvar Split Last]\nChunk=2\n");
+    fs::resize_file(fs::u8path(path), MaxSettingsFileBytes + 1);
+    EXPECT_EQ(ErrorOf([&] { LoadSettings(path, AppCaption, Settings{}); }),
+              "The settings file \"" + path +
+                  "\" was not read: it is larger than 16,777,216 bytes, more than any "
+                  "settings file needs.");
+    EXPECT_EQ(ErrorOf([&] { SaveSettings(path, AppCaption, Settings{}, true); }), "Unable to write to " + path);
+    EXPECT_EQ(fs::file_size(fs::u8path(path)), static_cast<std::uintmax_t>(MaxSettingsFileBytes + 1));
+}

@@ -4,10 +4,10 @@
 // other reads too, and a file written by either reads the same through both.
 // Windows only; under Wine it checks against Wine's implementation.
 #include "CaseNames.h"
+#include "TestSupport.h"
+#include "files/SystemText.h"
 #include "formats/IniFile.h"
 #include "formats/Settings.h"
-#include "files/SystemText.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

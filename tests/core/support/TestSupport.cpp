@@ -36,6 +36,7 @@ SplitRequest SplitOf(const std::string& source, const std::string& destFolder, S
     r.padded = options.padded;
     r.createBatch = options.batch;
     r.createChecksum = options.checksum;
+    r.recovery = options.recovery;
     return r;
 }
 

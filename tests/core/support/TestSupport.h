@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/EngineHost.h"
 #include "Error.h"
-#include "engine/SplitEngine.h"
 #include "TestFiles.h"
+#include "engine/EngineHost.h"
+#include "engine/SplitEngine.h"
 
 #include <cstdint>
 #include <functional>
@@ -76,12 +76,13 @@ template <class F> std::optional<std::string> ErrorOf(F&& run) {
 }
 
 // How a test's split differs from the usual one: 32 KiB chunks numbered with
-// zeros, no batch script, no checksum file.
+// zeros, no batch script, no checksum file, no recovery files.
 struct SplitOptions {
     std::int64_t chunkKB = 32;
     bool padded = true;
     bool batch = false;
     bool checksum = false;
+    std::int64_t recovery = 0; // lost chunks the PAR2 files survive
 };
 SplitRequest SplitOf(const std::string& source, const std::string& destFolder, SplitOptions options = {});
 

@@ -32,11 +32,11 @@ TEST(StripLastWord, DropsTheLastSpaceAndWhatFollows) {
 
 TEST(AboutText, ForTheAboutCommand) {
     EXPECT_EQ(AboutText(AppCaption, AboutDescription, AboutFirstYear, AboutSecondYear),
-              "Tolvar Split 1.4\r\r"
-              "Split and join large file for large files distribution.\r\r"
-              "Web: https://tolvar.example\r"
-              "E-mail: split@tolvar.example\r\r"
-              "Copyright (C) 2001-2003 Tolvar Apps");
+              std::string(AppCaption) + "\r\r"
+                                        "Split and join large file for large files distribution.\r\r"
+                                        "Web: https://tolvar.example\r"
+                                        "E-mail: split@tolvar.example\r\r"
+                                        "Copyright (C) 2001-2003 Tolvar Apps");
 }
 
 TEST(AboutText, SecondYearZeroShowsTheFirstYearAlone) {
