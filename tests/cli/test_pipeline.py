@@ -92,7 +92,8 @@ class StreamTests(PipelineWorkspace):
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         process.stdin.write(content(100_000))
         process.stdin.flush()
-        while not (out / "x.004").exists():  # chunks 1 to 3 are full, chunk 4 waits for more
+        # Chunks 1 to 3 are full, chunk 4 waits for more, under its staging name until the end.
+        while not (out / "x~004").exists():
             self.assertIsNone(process.poll(), "the split ended before its input did")
             time.sleep(0.01)
         process.send_signal(signal.SIGINT)

@@ -25,7 +25,7 @@ class RecoveryTests(cli_support.Workspace):
         data = content(size)
         chunks = -(-size // CHUNK)
         self.make_file(name, data)
-        self.assert_run(self.run_cli("split", name, "-s", "32", "--recovery", str(recovery), "-q"), 0,
+        self.assert_run(self.run_cli("split", name, "-s", "32", "--recovery", str(recovery)), 0,
                         f"Splitting process is completed.\nFile is splitted into {chunks} files.\n"
                         f"Recovery files {name}.par2 rebuild up to {min(recovery, chunks)} lost chunks.\n")
         (self.dir / name).unlink()
@@ -66,7 +66,7 @@ class RecoveryTests(cli_support.Workspace):
     def test_join_rebuilds_two_lost_chunks_and_a_damaged_one(self):
         data = self.split(5 * CHUNK - 7, 3)
         self.harm(deleted=(2, 4), damaged=(1,))
-        result = self.run_cli("join", "x.bin.001", "-d", "out", "-q")
+        result = self.run_cli("join", "x.bin.001", "-d", "out")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("Rebuilt 3 chunks from x.bin.par2\n", result.stdout)
         self.assertEqual((self.dir / "out" / "x.bin").read_bytes(), data)
