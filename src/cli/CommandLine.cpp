@@ -404,12 +404,17 @@ std::optional<std::string> UnknownCommand(int argc, const char* const* argv) {
     if (argc < 2 || argv[1][0] == '-')
         return std::nullopt;
     const std::string word = argv[1];
+#ifdef _WIN32
+    if (word == "/?") // the help, as Windows programs show it
+        return std::nullopt;
+#endif
     if (std::find(CommandNames.begin(), CommandNames.end(), word) != CommandNames.end())
         return std::nullopt;
     const std::string closest = ClosestCommand(word);
     if (!closest.empty())
         return FormatWithText("Unknown command \"%s\"", word) + "; did you mean \"" + closest + "\"?";
-    return FormatWithText("Unknown command \"%s\"", word) + "; the commands are split, join, verify and analyze";
+    return FormatWithText("Unknown command \"%s\"", word) +
+           "; the commands are split, join, verify, repair and analyze";
 }
 
 } // namespace

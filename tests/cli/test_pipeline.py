@@ -313,7 +313,7 @@ class ConventionTests(PipelineWorkspace):
             ("jion", 'Unknown command "jion"; did you mean "join"?'),
             ("analyse", 'Unknown command "analyse"; did you mean "analyze"?'),
             ("verfy", 'Unknown command "verfy"; did you mean "verify"?'),
-            ("frobnicate", 'Unknown command "frobnicate"; the commands are split, join, verify and analyze'),
+            ("frobnicate", 'Unknown command "frobnicate"; the commands are split, join, verify, repair and analyze'),
         ]:
             with self.subTest(word=word):
                 self.assert_run(self.run_cli(word, "big.bin"), 2,
