@@ -5,6 +5,7 @@
 #include "NativeText.h"
 #include "WindowLayouts.h"
 #include "WindowTexts.h"
+#include "text/Messages.h"
 
 #include <commctrl.h>
 
@@ -55,7 +56,7 @@ void ProgressWindow::makeControls() {
     CreateWindowExW(0, L"BUTTON", Wide(app::texts::CancelButton).c_str(),
                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0, window_,
                     reinterpret_cast<HMENU>(IDCANCEL), instance, nullptr);
-    CreateWindowExW(0, L"STATIC", Wide(app::texts::ProgressFirstStatus).c_str(),
+    CreateWindowExW(0, L"STATIC", Wide(tolvar::messages::InitializingStatus).c_str(),
                     WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0, 0, window_,
                     reinterpret_cast<HMENU>(StatusId), instance, nullptr);
     HWND bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,

@@ -625,7 +625,7 @@ class WholeSeriesTests(TrustWorkspace):
                     for path in (folder, *folder.iterdir()):
                         os.chown(path, NOBODY, NOBODY)
                     os.chmod(self.dir, 0o755)
-                    options["preexec_fn"] = become_nobody
+                    options = {"preexec_fn": become_nobody, "program": program_for_nobody(self)}
                 (folder / name).chmod(0o444)
                 before = self.state(folder)
                 result = self.run_cli("split", folder / "x.bin", "-s", "32", "--checksum", "--batch", **options)

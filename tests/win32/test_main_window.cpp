@@ -8,6 +8,7 @@
 #include "WindowTexts.h"
 #include "formats/IniFile.h"
 #include "formats/Settings.h"
+#include "text/Messages.h"
 #include "text/TextRules.h"
 #include "text/Version.h"
 
@@ -176,7 +177,7 @@ TEST_F(MainWindowTest, SplitsAndJoinsFilesWithNamesBeyondAnyCodePage) {
     dialogs.answers = {MessageAnswer::Yes}; // create the folder
     click("BtnRun");
     ASSERT_EQ(dialogs.runs, 1);
-    EXPECT_EQ(dialogs.messages.front().text, FormatWithText(app::texts::CreateFolderQuestion, dir.file("chunks")));
+    EXPECT_EQ(dialogs.messages.front().text, tolvar::messages::FolderDoesNotExist(dir.file("chunks")));
     const auto chunks = ChunksOf(dir.path() / "chunks", "café.bin");
     ASSERT_EQ(chunks.size(), 3u);
     EXPECT_EQ(Concatenated(chunks), data);
@@ -233,7 +234,7 @@ TEST_F(MainWindowTest, ACancelledSplitLeavesNoChunk) {
     dialogs.answers = {MessageAnswer::Yes}; // "Cancel process?"
     click("BtnRun");
     ASSERT_EQ(dialogs.runs, 1);
-    EXPECT_EQ(dialogs.messages.front().text, app::texts::CancelQuestion);
+    EXPECT_EQ(dialogs.messages.front().text, tolvar::messages::ConfirmCancel);
     EXPECT_EQ(dialogs.messages.front().defaultAnswer, MessageAnswer::No);
     EXPECT_TRUE(ChunksOf(dir.path(), "long.bin").empty());
     EXPECT_TRUE(enabled("BtnRun"));

@@ -10,6 +10,18 @@
 
 namespace tolvar {
 
+// libgcrypt wants to be told once, before any use, that the program needs
+// no secure memory for its keys: it holds none.
+void InitialiseGcrypt() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!gcry_check_version(GCRYPT_VERSION))
+            throw std::runtime_error("libgcrypt is older than the one the program was built with");
+        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+    });
+}
+
 namespace {
 
 std::string Hex(const unsigned char* bytes, std::size_t count) {
@@ -21,18 +33,6 @@ std::string Hex(const unsigned char* bytes, std::size_t count) {
         text += Digits[bytes[i] & 0x0F];
     }
     return text;
-}
-
-// libgcrypt wants to be told once, before any use, that the program needs
-// no secure memory for its keys: it holds none.
-void InitialiseGcrypt() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!gcry_check_version(GCRYPT_VERSION))
-            throw std::runtime_error("libgcrypt is older than the one the program was built with");
-        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    });
 }
 
 class Sha256 final : public Digest {

@@ -24,6 +24,9 @@ public:
 
 // SHA-256, by libgcrypt, which uses the processor's SHA instructions where
 // there are any.
+// Readies libgcrypt, once for the whole program, before its first use.
+void InitialiseGcrypt();
+
 std::unique_ptr<Digest> MakeSha256();
 // CRC-32 as zlib computes it (the checksum of zip files), as 8 hex digits.
 std::unique_ptr<Digest> MakeCrc32();

@@ -88,7 +88,7 @@ public:
                 RefuseOwnChunk(chunk.path, outputPath_);
         // One run per series and per output: another join of these chunks,
         // or a split writing them, holds the first chunk.
-        const FileLock seriesLock = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
+        seriesLock_ = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
         if (!floppy_)
             removeStagedLeftovers();
         if (!DirectoryExists(request_.destFolder))
@@ -310,13 +310,8 @@ private:
             return false;
         outputLock_ = FileLock(); // Windows replaces no file that is held open, even by us
         output.putInPlace(request_.deleteChunks);
-        if (request_.deleteChunks) {
-            // Skipped without a message; the result names it. Wine reports a
-            // delete on a read-only disk as done: the file must be gone too.
-            for (const auto& chunk : joined_)
-                if (!DeleteFile(chunk.path) || FileExists(chunk.path))
-                    undeleted_.push_back(chunk.path);
-        }
+        if (request_.deleteChunks)
+            deleteChunks();
         return true;
     }
 
@@ -327,6 +322,20 @@ private:
         checkWholeFile();
         host_.processEvents();
         return !run_.cancelled();
+    }
+
+    // Skipped without a message; the result names it. Wine reports a delete
+    // on a read-only disk as done, so the file must be gone too; but Windows
+    // removes a file only once no handle is open on it, and our own lock
+    // holds the first chunk until it is released.
+    void deleteChunks() {
+        std::vector<bool> deleted;
+        for (const auto& chunk : joined_)
+            deleted.push_back(DeleteFile(chunk.path));
+        seriesLock_ = FileLock();
+        for (std::size_t i = 0; i < joined_.size(); ++i)
+            if (!deleted[i] || FileExists(joined_[i].path))
+                undeleted_.push_back(joined_[i].path);
     }
 
     std::string completionText() const {
@@ -386,6 +395,7 @@ private:
     std::optional<CrcRecord> crc_;
     std::unique_ptr<CopyChecksums> checksums_;
     CopyStream stream_;
+    FileLock seriesLock_;
     FileLock outputLock_;
     std::int64_t count_ = 0;         // chunks found so far, the one being copied included
     std::vector<FoundChunk> joined_; // chunks copied without a cancel, in order

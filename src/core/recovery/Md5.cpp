@@ -1,28 +1,17 @@
 #include "recovery/Md5.h"
 
+#include "copy/Digest.h"
+
 #include <gcrypt.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 
 namespace tolvar::recovery {
 
 namespace {
-
-// libgcrypt is told once, before any use, that the program holds no keys
-// and needs no secure memory.
-void InitialiseGcrypt() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!gcry_check_version(GCRYPT_VERSION))
-            throw std::runtime_error("libgcrypt is older than the one the program was built with");
-        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    });
-}
 
 const unsigned char Zeros[64 * 1024] = {};
 
