@@ -56,7 +56,7 @@ constexpr std::array<MediaPreset, 4> MediaPresets{{
     {"dvd", 4480 * MiB},
     // A 25 MB (25,000,000 bytes) attachment limit: base64 turns every 57 bytes
     // into a 76-character line and CR LF (78 bytes), so 17 MiB become
-    // 24,393,174 bytes, leaving about 600 KB for the mail's headers and text.
+    // 24,393,192 bytes, leaving about 600 KB for the mail's headers and text.
     {"email", 17 * MiB},
 }};
 
