@@ -65,19 +65,6 @@ class StreamTests(PipelineWorkspace):
         self.assertEqual((status, stderr), (0, ""))
         self.assertEqual(self.names(self.dir), ["e.001", "e.bat", "e.sh", "e.sha256"])
 
-    def test_recovery_files_of_standard_input_rebuild_lost_chunks(self):
-        data = content(200_000)
-        status, _, stderr = self.run_bytes("split", "-", "--name", "r.bin", "-s", "32", "--recovery", "2", "-q",
-                                           input=data)
-        self.assertEqual((status, stderr), (0, ""))
-        self.assertIn("r.bin.par2", self.names(self.dir))
-        (self.dir / "r.bin.002").unlink()
-        (self.dir / "r.bin.005").unlink()
-        status, stdout, stderr = self.run_bytes("join", "r.bin.001", "-o", "-")
-        self.assertEqual(status, 0, stderr)
-        self.assertTrue(stdout == data, "the rebuilt and joined bytes differ")
-        self.assertIn("Rebuilt 2 chunks from r.bin.par2: r.bin.002 r.bin.005.", stderr)
-
     def test_stream_options_are_checked(self):
         self.make_file("data.bin", 100_000)
         for args, message in [

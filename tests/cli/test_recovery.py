@@ -99,6 +99,21 @@ class RecoveryTests(cli_support.Workspace):
         self.assertEqual(joined, data)
         self.assert_run(self.run_cli("verify", "x.bin.001"), 0, "All 3 chunks match x.bin.par2.\n")
 
+    def test_a_split_of_standard_input_and_a_join_to_standard_output_rebuild_two_lost_chunks(self):
+        # Standard input's size, and so the recovery set, is known only at its end.
+        data = content(200_000)
+        split = subprocess.run(cli_support.command("split", "-", "--name", "r.bin", "-s", "32", "--recovery", "2",
+                                                   "-q"), cwd=self.dir, input=data, capture_output=True, timeout=240)
+        self.assertEqual((split.returncode, split.stderr), (0, b""))
+        self.assertIn("r.bin.par2", self.names(self.dir))
+        (self.dir / "r.bin.002").unlink()
+        (self.dir / "r.bin.005").unlink()
+        join = subprocess.run(cli_support.command("join", "r.bin.001", "-o", "-"), cwd=self.dir,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=240)
+        self.assertEqual(join.returncode, 0, join.stderr)
+        self.assertTrue(join.stdout == data, "the rebuilt and joined bytes differ")
+        self.assertIn(b"Rebuilt 2 chunks from r.bin.par2: r.bin.002 r.bin.005.", join.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
