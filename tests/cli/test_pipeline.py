@@ -243,6 +243,23 @@ class ShellScriptTests(PipelineWorkspace):
                 self.assertTrue((self.dir / "out" / "data.bin").read_bytes() == data, "the joined bytes differ")
                 (self.dir / "out" / "data.bin").unlink()
 
+    def test_a_name_that_looks_like_code_stays_a_name(self):
+        # A line break, quotes, $( ) and backquotes: none of it may end up run.
+        name = "a\ntouch injected #'$(touch injected)`touch injected`.bin"
+        source = self.make_file(name, 100_000)
+        data = source.read_bytes()
+        out = self.dir / "out"
+        self.assert_run(self.run_cli("split", name, "-s", "32", "-d", "out", "--script", "--checksum", "-q"), 0)
+        source.unlink()
+        for shell in self.SHELLS:
+            with self.subTest(shell=shell):
+                result = subprocess.run([shell, f"out/{name}.sh"], cwd=self.dir, capture_output=True, text=True,
+                                        timeout=120)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertEqual((out / name).read_bytes(), data)
+                self.assertFalse((self.dir / "injected").exists() or (out / "injected").exists())
+                (out / name).unlink()
+
     def test_failures_name_what_failed_and_write_nothing(self):
         def missing(out):
             (out / "data.bin.003").unlink()
