@@ -22,13 +22,14 @@ enum class Command { Analyze, Run };
 // returns (char 13) as line breaks; a view turns them into its own.
 struct Message {
     // The usual default button: Yes for questions, OK otherwise.
-    Message(std::string text, std::string caption, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok)
-        : Message(std::move(text), std::move(caption), icon, buttons,
-                  buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok) {}
-    Message(std::string text, std::string caption, MessageIcon icon, MessageButtons buttons,
-            MessageAnswer defaultAnswer)
-        : text(std::move(text)), caption(std::move(caption)), icon(icon), buttons(buttons),
-          defaultAnswer(defaultAnswer) {}
+    Message(std::string messageText, std::string messageCaption, MessageIcon messageIcon,
+            MessageButtons messageButtons = MessageButtons::Ok)
+        : Message(std::move(messageText), std::move(messageCaption), messageIcon, messageButtons,
+                  messageButtons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok) {}
+    Message(std::string messageText, std::string messageCaption, MessageIcon messageIcon, MessageButtons messageButtons,
+            MessageAnswer answerByDefault)
+        : text(std::move(messageText)), caption(std::move(messageCaption)), icon(messageIcon), buttons(messageButtons),
+          defaultAnswer(answerByDefault) {}
 
     std::string text;
     std::string caption;

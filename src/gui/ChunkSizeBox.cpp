@@ -35,7 +35,7 @@ ChunkSizeBox::ChunkSizeBox(const std::string& thousandsSeparator, QWidget* paren
     : QGroupBox(QString::fromUtf8(app::texts::MainControl("gbChunkSize").caption), parent) {
     setObjectName(QStringLiteral("gbChunkSize"));
     for (const Choice& choice : Choices)
-        choices_ << MakeCaptioned<QRadioButton>(this, choice.name);
+        choices_.push_back(MakeCaptioned<QRadioButton>(this, choice.name));
     sizeEdit_ = MakeNamed<QLineEdit>(this, "edSize");
     spinner_ = MakeNamed<NumberSpinner>(this, "UpDown1", thousandsSeparator);
     unitLabel_ = MakeCaptioned<QLabel>(this, "Label3");

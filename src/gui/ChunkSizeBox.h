@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -59,7 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QList<QRadioButton*> choices_; // in the order of the choice table
+    std::vector<QRadioButton*> choices_; // in the order of the choice table
     QLineEdit* sizeEdit_;
     NumberSpinner* spinner_;
     QLabel* unitLabel_;

@@ -206,16 +206,16 @@ void MainWindow::endSession() {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().constFirst().isLocalFile())
+    const QMimeData* dragged = event->mimeData();
+    if (dragged->hasUrls() && !dragged->urls().isEmpty() && dragged->urls().constFirst().isLocalFile())
         event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (!data->hasUrls() || data->urls().isEmpty())
+    const QMimeData* dropped = event->mimeData();
+    if (!dropped->hasUrls() || dropped->urls().isEmpty())
         return;
-    const std::string path = DroppedPath(data->urls().constFirst());
+    const std::string path = DroppedPath(dropped->urls().constFirst());
     if (path.empty())
         return;
     presenter_.openFile(path);

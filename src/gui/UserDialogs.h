@@ -16,12 +16,14 @@ namespace tolvar::gui {
 // returns; they become line breaks only on screen.
 struct MessageRequest {
     // The usual default button: Yes for questions, OK otherwise.
-    MessageRequest(QString text, QString caption, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok)
-        : MessageRequest(std::move(text), std::move(caption), icon, buttons,
-                         buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok) {}
-    MessageRequest(QString text, QString caption, MessageIcon icon, MessageButtons buttons, MessageAnswer defaultAnswer)
-        : text(std::move(text)), caption(std::move(caption)), icon(icon), buttons(buttons),
-          defaultAnswer(defaultAnswer) {}
+    MessageRequest(QString messageText, QString messageCaption, MessageIcon messageIcon,
+                   MessageButtons messageButtons = MessageButtons::Ok)
+        : MessageRequest(std::move(messageText), std::move(messageCaption), messageIcon, messageButtons,
+                         messageButtons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok) {}
+    MessageRequest(QString messageText, QString messageCaption, MessageIcon messageIcon, MessageButtons messageButtons,
+                   MessageAnswer answerByDefault)
+        : text(std::move(messageText)), caption(std::move(messageCaption)), icon(messageIcon), buttons(messageButtons),
+          defaultAnswer(answerByDefault) {}
 
     QString text;
     QString caption;

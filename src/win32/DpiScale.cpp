@@ -27,8 +27,8 @@ WindowFont::~WindowFont() {
 void SetFontOfChildren(HWND window, HFONT font) {
     EnumChildWindows(
         window,
-        [](HWND child, LPARAM font) {
-            SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+        [](HWND child, LPARAM fontHandle) {
+            SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(fontHandle), FALSE);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(font));

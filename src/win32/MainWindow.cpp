@@ -328,7 +328,7 @@ INT_PTR MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         for (const auto& [kind, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
             const int side = GetSystemMetricsForDpi(metric, WindowDpi(window_));
             HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, side, side, LR_SHARED);
-            SendMessageW(window_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
+            SendMessageW(window_, WM_SETICON, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(icon));
         }
         makeControls();
         arrange(DpiScale(WindowDpi(window_)));
@@ -598,7 +598,7 @@ int MainWindow::chunkCode() const {
 
 void MainWindow::setChunkCode(int code) {
     const auto* button = std::find_if(std::begin(ChunkButtons), std::end(ChunkButtons),
-                                      [code](const ChunkButton& button) { return button.code == code; });
+                                      [code](const ChunkButton& candidate) { return candidate.code == code; });
     const char* name = button == std::end(ChunkButtons) ? "cbCustom" : button->name;
     CheckRadioButton(window_, MainControlId("cb1440"), MainControlId("cbCustom"), MainControlId(name));
     radioClicked(chunkCode());

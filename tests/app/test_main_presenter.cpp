@@ -6,6 +6,7 @@
 #include "RecordingView.h"
 #include "WindowTexts.h"
 #include "formats/Settings.h"
+#include "text/AppInfo.h"
 
 #include "CaseNames.h"
 #include "TestFiles.h"
@@ -475,7 +476,7 @@ TEST_F(Presenter, AboutShowsTheAboutText) {
     EXPECT_EQ(box.caption, "About");
     EXPECT_EQ(box.icon, MessageIcon::Information);
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
-    EXPECT_EQ(box.text.rfind("Tolvar Split 1.4\r\rSplit and join large file", 0), 0u);
+    EXPECT_EQ(box.text.rfind(std::string(AppCaption) + "\r\rSplit and join large file", 0), 0u);
     EXPECT_NE(box.text.find("2001-2003"), std::string::npos);
 }
 

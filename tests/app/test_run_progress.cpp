@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, CloseRequest,
                          testing::Values(CloseCase{"Yes", false, MessageAnswer::Yes, true, true},
                                          CloseCase{"No", false, MessageAnswer::No, true, false},
                                          CloseCase{"finished", true, MessageAnswer::No, false, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 // Ended from outside: no question, and every box takes the answer that goes
 // no further.
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, Bar,
                                          BarCase{"zero_maximum", 0, 0, 0},
                                          BarCase{"three_GiB_full", std::int64_t{3} << 30, std::int64_t{3} << 30, 100},
                                          BarCase{"three_GiB_half", std::int64_t{3} << 29, std::int64_t{3} << 30, 50}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 // The status is kept as numbers and written out with the separator when
 // drawn; a text already shown is not sent again; the first block always

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TableCase{"Progress", &layout::ProgressWindow, layout::ProgressClient},
                     TableCase{"SplitAnalysis", &layout::SplitAnalysisDialog, layout::SplitAnalysisClient},
                     TableCase{"JoinAnalysis", &layout::JoinAnalysisDialog, layout::JoinAnalysisClient}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 // Every control of the main window that shows a text has its place.
 TEST(WindowTexts, EveryCaptionedControlHasABox) {

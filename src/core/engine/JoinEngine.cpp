@@ -152,9 +152,13 @@ private:
             walk_.expect(paths(found_), ChunkSeriesWalk::Known::Found);
         if (request_.verify && !checks_)
             crc_ = ReadCrcRecord(series_, joinedName_, rules_);
+        // Listed chunks that all match prove the joined file, which is just
+        // them end to end: each byte is hashed once. The whole-file line is
+        // hashed only where it is all the checksum file has.
         if (checks_)
-            checksums_ = std::make_unique<CopyChecksums>(checks_->chunks.empty() ? nullptr : MakeSha256(),
-                                                         checks_->whole ? MakeSha256() : nullptr);
+            checksums_ =
+                std::make_unique<CopyChecksums>(checks_->chunks.empty() ? nullptr : MakeSha256(),
+                                                checks_->whole && checks_->chunks.empty() ? MakeSha256() : nullptr);
         else if (crc_)
             checksums_ = std::make_unique<CopyChecksums>(nullptr, MakeCrc32());
     }
@@ -260,8 +264,10 @@ private:
     }
 
     void checkWholeFile() {
-        if (checksums_ && checksums_->checksChunks())
+        if (checksums_ && checksums_->checksChunks()) {
             checkChunks(ResultsToTake::AllAskedFor);
+            wholeVerified_ = checks_->whole.has_value();
+        }
         if (!checksums_ || !checksums_->checksWhole())
             return;
         const std::string sum = checksums_->finishWhole();

@@ -58,15 +58,17 @@ INSTANTIATE_TEST_SUITE_P(GaloisField, RegionKernels,
                          testing::Values(KernelCase{2, 3}, KernelCase{30, 0x8000}, KernelCase{64, 1},
                                          KernelCase{66, 0xFFFF}, KernelCase{4094, 0x1234}, KernelCase{65538, 2},
                                          KernelCase{100000, 0}, KernelCase{1 << 20, 0xBEEF}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.bytes) + "BytesTimes" + std::to_string(info.param.factor);
+                         [](const auto& testInfo) {
+                             return std::to_string(testInfo.param.bytes) + "BytesTimes" +
+                                    std::to_string(testInfo.param.factor);
                          });
 
 TEST(GaloisField, TwoGeneratesTheFieldWithThePar2Polynomial) {
     EXPECT_EQ(GF::powerOfTwo(16), 0x100B); // x^16 reduced by x^16 + x^12 + x^3 + x + 1
     EXPECT_EQ(GF::powerOfTwo(GF::Order), 1);
     EXPECT_EQ(GF::multiply(0x8000, 2), 0x100B);
-    for (std::uint16_t a : {1, 2, 3, 0x100B, 0xFFFF})
+    for (const std::uint16_t a :
+         {std::uint16_t{1}, std::uint16_t{2}, std::uint16_t{3}, std::uint16_t{0x100B}, std::uint16_t{0xFFFF}})
         EXPECT_EQ(GF::multiply(GF::divide(1, a), a), 1) << a;
     EXPECT_EQ(GF::power(3, 0), 1);
     EXPECT_EQ(GF::power(0, 5), 0);

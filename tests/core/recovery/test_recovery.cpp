@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .deleted = {2, 3},
                  .volumesDeleted = {0},
                  .error = "1 intact recovery slices, 1 more would be needed"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Recovery, RepairRebuildsAFiveByteFileWithoutJoining) {
     TempDir dir;
