@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Presets, ChunkSizePreset,
                                          PresetCase{"dvd", std::int64_t{4697620480}}, PresetCase{"email", 17825792},
                                          PresetCase{"1440", std::nullopt}, PresetCase{"FAT32", std::nullopt},
                                          PresetCase{"", std::nullopt}),
-                         [](const testing::TestParamInfo<PresetCase>& info) {
-                             return tolvar::test::TextCaseName(info.param.name);
+                         [](const testing::TestParamInfo<PresetCase>& caseInfo) {
+                             return tolvar::test::TextCaseName(caseInfo.param.name);
                          });
 
 TEST(ChunkSizePreset, TheDefaultIsTheLargestFloppy) {

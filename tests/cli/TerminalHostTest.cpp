@@ -223,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgressLine,
                                                           {2048, 8192, 2048, 8192, 1},
                                                           {Kind::CreatingFileBlock, "", 1, 2048, 8192},
                                                           "Creating file #1 (25% of 8 KB)..."}),
-                         [](const testing::TestParamInfo<ProgressLineCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ProgressLineCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
                          });
 
 TEST(Progress, AMessageFirstClearsTheLine) {
