@@ -23,26 +23,32 @@ _tolvar_split() {
     COMPREPLY=()
 
     case "$prev" in
-        -d)
+        -d | --dest)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
             return
             ;;
-        -p)
-            mapfile -t COMPREPLY < <(compgen -W "1.44 1.2 720 360" -- "$cur")
+        -o | --output)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return
             ;;
-        -s | --recovery) return ;;
+        -p | --preset)
+            mapfile -t COMPREPLY < <(compgen -W "1.44 1.2 720 360 fat32 cd dvd email" -- "$cur")
+            return
+            ;;
+        -s | --size | -n | --number | --name | --recovery) return ;;
     esac
 
     local options
     case "$command" in
-        "") options="--help --version" ;;
-        split) options="-d -s -p --plain --batch --checksum --recovery -y -q --help" ;;
-        join) options="-d --delete --no-verify --allow-short -y -q --help" ;;
-        verify) options="--help" ;;
-        repair) options="-q --help" ;;
-        analyze) options="--join -s -p --help" ;;
+        "") options="-h --help -V --version" ;;
+        split) options="-d --dest -s --size -p --preset -n --number --name --plain --batch --script --checksum
+                        --recovery -y --yes -q --quiet -h --help" ;;
+        join) options="-d --dest -o --output --delete --no-verify --allow-short -y --yes -q --quiet -h --help" ;;
+        verify) options="-h --help" ;;
+        repair) options="-q --quiet -h --help" ;;
+        analyze) options="--join -s --size -p --preset -n --number -h --help" ;;
     esac
     if [[ -z $command && $cur != -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "split join verify repair analyze" -- "$cur")

@@ -4,7 +4,9 @@
 #   2. the desktop entry and the AppStream metadata pass their validators;
 #   3. both man pages render without a warning;
 #   4. each shell loads its completion (zsh and fish only where installed);
-#   5. `cpack -G DEB` makes a .deb that holds the same files.
+#   5. `cpack -G DEB` makes two .deb that hold the same files between them: tolvar-split, the
+#      command line, which depends on no Qt library; and tolvar-split-gui, the window, which
+#      depends on tolvar-split of the same version and on Qt.
 # Usage: scripts/check-install.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,21 +20,24 @@ fail() {
   exit 1
 }
 
-files=(
-  usr/bin/TolvarSplit
+cli_files=(
   usr/bin/tolvar-split
-  "usr/share/applications/$id.desktop"
-  "usr/share/metainfo/$id.metainfo.xml"
-  "usr/share/icons/hicolor/scalable/apps/$id.svg"
   usr/share/man/man1/tolvar-split.1
-  usr/share/man/man1/TolvarSplit.1
   usr/share/bash-completion/completions/tolvar-split
   usr/share/zsh/vendor-completions/_tolvar-split
   usr/share/fish/vendor_completions.d/tolvar-split.fish
 )
+gui_files=(
+  usr/bin/TolvarSplit
+  "usr/share/applications/$id.desktop"
+  "usr/share/metainfo/$id.metainfo.xml"
+  "usr/share/icons/hicolor/scalable/apps/$id.svg"
+  usr/share/man/man1/TolvarSplit.1
+)
 for size in 16 22 24 32 48 64 128 256; do
-  files+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
+  gui_files+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
+files=("${cli_files[@]}" "${gui_files[@]}")
 
 echo "-- install into a staging folder"
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
@@ -74,15 +79,30 @@ else
 fi
 
 echo "-- .deb"
-rm -f "$build"/tolvar-split_*.deb
+rm -f "$build"/tolvar-split_*.deb "$build"/tolvar-split-gui_*.deb
 (cd "$build" && cpack -G DEB >"$stage/cpack.log" 2>&1) || { cat "$stage/cpack.log" >&2; fail "cpack -G DEB failed"; }
-debs=("$build"/tolvar-split_*.deb)
-[ -f "${debs[0]}" ] || fail "cpack made no tolvar-split_*.deb in $build"
-deb="${debs[0]}"
-dpkg-deb -I "$deb" control
-contents="$(dpkg-deb -c "$deb" | awk '{ print $6 }')"
-for file in "${files[@]}"; do
-  grep -qx "./$file" <<<"$contents" || fail "$(basename "$deb") lacks /$file"
-done
-dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "$(basename "$deb") does not depend on Qt's widgets library"
-echo "$(basename "$deb"): ${#files[@]} files checked"
+
+# Checks that the package named $1 was made, holds the files named after it and no others, and
+# prints its control data; sets `deb` to its path.
+check_deb() {
+  local package="$1"
+  shift
+  local found=("$build/${package}"_*.deb)
+  [ -f "${found[0]}" ] || fail "cpack made no ${package}_*.deb in $build"
+  deb="${found[0]}"
+  dpkg-deb -I "$deb" control
+  local contents
+  contents="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort)"
+  [ "$contents" = "$(printf '%s\n' "$@" | sort)" ] ||
+    fail "$(basename "$deb") holds other files than expected:$(diff <(printf '%s\n' "$@" | sort) - <<<"$contents")"
+  echo "$(basename "$deb"): $# files checked"
+}
+
+check_deb tolvar-split "${cli_files[@]}"
+depends="$(dpkg-deb -f "$deb" Depends)"
+! grep -qi 'qt' <<<"$depends" || fail "$(basename "$deb") depends on Qt: $depends"
+
+check_deb tolvar-split-gui "${gui_files[@]}"
+depends="$(dpkg-deb -f "$deb" Depends)"
+grep -q libqt6widgets6 <<<"$depends" || fail "$(basename "$deb") does not depend on Qt's widgets library"
+grep -q "tolvar-split (= $version)" <<<"$depends" || fail "$(basename "$deb") does not depend on tolvar-split $version"

@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "CancelSignal.h"
+#include "ChunkSize.h"
 #include "Error.h"
 #include "ExitStatus.h"
 #include "Terminal.h"
@@ -59,6 +60,7 @@ int ExitStatusOf(RunOutcome outcome) {
 HostOptions RunHostOptions(const Invocation& invocation) {
     HostOptions options;
     options.showProgress = !invocation.quiet && IsTerminal(stderr);
+    options.quiet = invocation.quiet;
     options.assumeYes = invocation.assumeYes;
     options.thousandsSeparator = ThousandsSeparator();
     options.cancelRequest = CancelRequestFlag();
@@ -84,16 +86,50 @@ bool RequireFile(const Invocation& invocation, const std::string& absolutePath) 
     return false;
 }
 
+// The chunk size for N parts of one size of the file at `path`; nothing, with
+// the reason reported, when there is none. A file that cannot be read is
+// left to the run, which names the failure.
+std::optional<std::int64_t> PartBytes(const Invocation& invocation, const std::string& path) {
+    const std::int64_t size = ProbeFileSize(path);
+    if (size < 0)
+        return MinChunkBytes;
+    const auto part = EqualPartBytes(size, invocation.parts);
+    if (const std::string* problem = std::get_if<std::string>(&part)) {
+        ReportError(FormatWithText("File \"%s\" cannot be split into ", invocation.path) +
+                    std::to_string(invocation.parts) + " parts: " + *problem + ".");
+        return std::nullopt;
+    }
+    return std::get<std::int64_t>(part);
+}
+
 int Split(const Invocation& invocation) {
     SplitRequest request;
-    request.source = AbsolutePath(invocation.path);
-    if (!RequireFile(invocation, request.source)) {
-        return ExitFailure;
+    request.standardInput = invocation.path == StandardStream;
+    if (request.standardInput) {
+        // The chunks are named after NAME, in DIR or the current folder.
+        request.source = AbsolutePath(invocation.name);
+    } else {
+        request.source = AbsolutePath(invocation.path);
+        if (!RequireFile(invocation, request.source))
+            return ExitFailure;
     }
     request.destFolder = DestinationFolder(invocation, request.source);
-    request.chunkKB = invocation.chunkKB;
+    // Standard input carries the data, so it cannot also answer the insert-disk prompts.
+    if (request.standardInput && IsSplitFloppy(request.destFolder) && !invocation.assumeYes) {
+        ReportError("A split of standard input onto a floppy disk needs -y: standard input carries the data, not "
+                    "the answers to the insert-disk prompts.");
+        return ExitFailure;
+    }
+    request.chunkBytes = invocation.chunkBytes;
+    if (invocation.parts > 0) {
+        const std::optional<std::int64_t> part = PartBytes(invocation, request.source);
+        if (!part)
+            return ExitFailure;
+        request.chunkBytes = *part;
+    }
     request.padded = !invocation.plain;
     request.createBatch = invocation.createBatch;
+    request.createScript = invocation.createScript;
     request.createChecksum = invocation.createChecksum;
     request.recovery = invocation.recovery;
     request.appTitle = AppCaption;
@@ -111,7 +147,7 @@ bool RequireChunkOrRecovery(const Invocation& invocation, const std::string& fir
     return RequireFile(invocation, firstChunk);
 }
 
-void ReportRebuilt(const std::string& recoveryFile, const std::vector<std::string>& rebuilt,
+void ReportRebuilt(std::FILE* out, const std::string& recoveryFile, const std::vector<std::string>& rebuilt,
                    const std::vector<std::string>& keptDamaged) {
     if (rebuilt.empty())
         return;
@@ -123,7 +159,7 @@ void ReportRebuilt(const std::string& recoveryFile, const std::vector<std::strin
     text += ".";
     for (const auto& kept : keptDamaged)
         text += " The damaged chunk is kept as " + rules.fileName(kept) + ".";
-    WriteText(stdout, EscapeControlCharacters(text) + "\n");
+    WriteText(out, EscapeControlCharacters(text) + "\n");
 }
 
 int Join(const Invocation& invocation) {
@@ -132,22 +168,39 @@ int Join(const Invocation& invocation) {
     if (!RequireChunkOrRecovery(invocation, request.firstChunk)) {
         return ExitFailure;
     }
-    request.destFolder = DestinationFolder(invocation, request.firstChunk);
+    request.toStandardOutput = invocation.outputPath == StandardStream;
+    if (!invocation.outputPath.empty() && !request.toStandardOutput) {
+        request.outputPath = AbsolutePath(invocation.outputPath);
+        request.destFolder = PathRules::native().folderPart(request.outputPath);
+    } else {
+        request.destFolder = DestinationFolder(invocation, request.firstChunk);
+    }
     request.deleteChunks = invocation.deleteChunks;
     request.verify = invocation.verify;
     request.allowShort = invocation.allowShort;
 
     InstallCancelHandlers();
-    TerminalHost host({}, RunHostOptions(invocation));
-    const RunResult result = JoinFiles(request, host);
+    // Standard output may carry the joined bytes: every text goes to the error stream then.
+    std::FILE* results = request.toStandardOutput ? stderr : stdout;
+    TerminalHost host({.out = results}, RunHostOptions(invocation));
+    RunResult result;
+    try {
+        result = JoinFiles(request, host);
+    } catch (const Error& error) {
+        host.clearProgress();
+        // A reader that stops reading (| head) has all it wants: nothing to report.
+        if (request.toStandardOutput && error.operation() == FileOperation::Write && IsBrokenPipe(error.systemError()))
+            return ExitReaderGone;
+        throw;
+    }
     host.clearProgress();
     for (const std::string& warning : result.warnings)
         ReportWarning(warning);
     for (const std::string& chunk : result.undeletedChunks)
         ReportWarning(messages::ChunkNotDeleted(chunk));
-    ReportRebuilt(result.recoveryFile, result.rebuilt, result.keptDamaged);
-    if (!result.checksumFile.empty())
-        WriteText(stdout, EscapeControlCharacters(CheckedText(result)) + "\n");
+    ReportRebuilt(results, result.recoveryFile, result.rebuilt, result.keptDamaged);
+    if (!result.checksumFile.empty() && !invocation.quiet)
+        WriteText(results, EscapeControlCharacters(CheckedText(result)) + "\n");
     return ExitStatusOf(result.outcome);
 }
 
@@ -222,12 +275,19 @@ int Repair(const Invocation& invocation) {
                   EscapeControlCharacters("All chunks match " + PathRules::native().fileName(repair.recoveryFile) +
                                           ": nothing to rebuild.") +
                       "\n");
-    ReportRebuilt(repair.recoveryFile, repair.rebuilt, repair.keptDamaged);
+    ReportRebuilt(stdout, repair.recoveryFile, repair.rebuilt, repair.keptDamaged);
     return ExitSuccess;
 }
 
 int AnalyzeSplitCommand(const Invocation& invocation) {
-    const SplitAnalysis analysis = AnalyzeSplit(invocation.path, invocation.chunkKB * 1024);
+    std::int64_t chunkBytes = invocation.chunkBytes;
+    if (invocation.parts > 0) {
+        const std::optional<std::int64_t> part = PartBytes(invocation, invocation.path);
+        if (!part)
+            return ExitFailure;
+        chunkBytes = *part;
+    }
+    const SplitAnalysis analysis = AnalyzeSplit(invocation.path, chunkBytes);
     const std::string separator = ThousandsSeparator();
     WriteText(stdout, messages::FileSizeLabel + analysis.fileSizeText(separator) + "\n");
     WriteText(stdout, messages::ChunkSizeLabel + analysis.chunkSizeText(separator) + "\n");

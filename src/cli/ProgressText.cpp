@@ -24,6 +24,16 @@ std::string FormatRate(double bytesPerSecond) {
     return text;
 }
 
+int WholePercent(std::int64_t done, std::int64_t total) {
+    if (total <= 0 || done <= 0)
+        return 0;
+    if (done >= total)
+        return 100;
+    // A byte count times 100 may pass 64 bits; a long double holds 64 bits
+    // of mantissa on the platforms built for.
+    return static_cast<int>(static_cast<long double>(done) * 100 / static_cast<long double>(total));
+}
+
 std::string FormatTimeLeft(double seconds) {
     const long long total = seconds > 0 ? std::llround(std::ceil(seconds)) : 0;
     const long long hours = total / 3600;

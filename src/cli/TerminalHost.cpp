@@ -121,17 +121,27 @@ void TerminalHost::clearProgress() {
     shownColumns_ = 0;
 }
 
+// The engine's status; while a join copies, the share of the whole join done
+// (the status shows the chunk's), and while a stream is read, the bytes so
+// far; then the rate and the time left.
 std::string TerminalHost::progressLine() const {
     std::string line = status_.format(options_.thousandsSeparator);
-    const auto elapsed = Clock::now() - started_;
     const std::int64_t done = progress_.runBytes;
+    const std::int64_t total = progress_.runTotal;
+    const bool copying =
+        status_.kind == Status::Kind::JoiningFileBlock || status_.kind == Status::Kind::CreatingFileBlock;
+    if (status_.kind == Status::Kind::JoiningFileBlock && total > 0 && done <= total) {
+        line += "  " + std::to_string(WholePercent(done, total)) + "% in all";
+    } else if (copying && total < 0) {
+        line += "  " + FormatKB(done, options_.thousandsSeparator) + " KB in all";
+    }
+    const auto elapsed = Clock::now() - started_;
     if (elapsed < RateSettleTime || done <= 0) {
         return line;
     }
     const double seconds = std::chrono::duration<double>(elapsed).count();
     const double rate = static_cast<double>(done) / seconds;
     line += "  " + FormatRate(rate);
-    const std::int64_t total = progress_.runTotal;
     if (total > 0 && done <= total) {
         line += "  " + FormatTimeLeft(static_cast<double>(total - done) / rate);
     }
@@ -153,7 +163,7 @@ void TerminalHost::report(const std::string& text, MessageIcon icon) {
     if (icon == MessageIcon::Error) {
         WriteText(streams_.err, "tolvar-split: " + TerminalText(text) + "\n");
         std::fflush(streams_.err);
-    } else {
+    } else if (!options_.quiet) {
         WriteText(streams_.out, TerminalText(text) + "\n");
         std::fflush(streams_.out);
     }

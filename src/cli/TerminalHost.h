@@ -20,6 +20,7 @@ struct HostStreams {
 struct HostOptions {
     bool showProgress = false; // draw the progress line on `err`
     bool assumeYes = false;    // answer every prompt with OK (or Yes)
+    bool quiet = false;        // show outcome messages only when they are errors
     std::string thousandsSeparator = ",";
     // Raised by a signal handler; once raised, the run stays cancelled.
     const volatile std::sig_atomic_t* cancelRequest = nullptr;

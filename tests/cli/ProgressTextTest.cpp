@@ -14,6 +14,15 @@ TEST(ProgressText, RateInBinaryUnits) {
     EXPECT_EQ(FormatRate(12.34 * 1024 * 1024), "12.3 MB/s");
 }
 
+TEST(ProgressText, WholePercentRoundsDown) {
+    EXPECT_EQ(WholePercent(0, 100), 0);
+    EXPECT_EQ(WholePercent(1, 3), 33);
+    EXPECT_EQ(WholePercent(99, 100), 99);
+    EXPECT_EQ(WholePercent(100, 100), 100);
+    EXPECT_EQ(WholePercent(5, 0), 0);
+    EXPECT_EQ(WholePercent(std::int64_t{1} << 61, std::int64_t{1} << 62), 50); // times 100 passes 64 bits
+}
+
 TEST(ProgressText, TimeLeftRoundsUp) {
     EXPECT_EQ(FormatTimeLeft(0), "0:00 left");
     EXPECT_EQ(FormatTimeLeft(0.2), "0:01 left");

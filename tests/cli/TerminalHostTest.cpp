@@ -118,6 +118,17 @@ TEST(Messages, InformationGoesToOutputWithLineBreaks) {
     EXPECT_EQ(Contents(terminal.err.get()), "");
 }
 
+TEST(Messages, QuietShowsOnlyErrors) {
+    HostOptions options;
+    options.quiet = true;
+    Terminal terminal("", options);
+    terminal.host->showMessage("Splitting process is completed.", "Information", MessageIcon::Information,
+                               MessageButtons::Ok);
+    terminal.host->showMessage("Joining process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
+    EXPECT_EQ(Contents(terminal.out.get()), "");
+    EXPECT_EQ(Contents(terminal.err.get()), "tolvar-split: Joining process was cancelled.\n");
+}
+
 TEST(Messages, ErrorsGoToTheErrorStreamNamedByTheProgram) {
     Terminal terminal("");
     terminal.host->showMessage("Joining process was cancelled.", "Error", MessageIcon::Error, MessageButtons::Ok);
@@ -172,6 +183,49 @@ TEST(Progress, TheLineIsDrawnInPlaceAndCleared) {
     EXPECT_EQ(Contents(terminal.err.get()),
               "\r" + first + "\r" + second + blanks + "\r" + std::string(first.size(), ' ') + "\r");
 }
+
+// A join's status shows its chunk; the line adds the whole join's share. A
+// stream's size is not known: the line adds the bytes read so far.
+struct ProgressLineCase {
+    const char* name;
+    tolvar::Progress progress;
+    tolvar::Status status;
+    const char* line;
+};
+
+class ProgressLine : public testing::TestWithParam<ProgressLineCase> {};
+
+TEST_P(ProgressLine, ShowsTheWholeRun) {
+    HostOptions options;
+    options.showProgress = true;
+    Terminal terminal("", options);
+    terminal.host->setProgress(GetParam().progress);
+    terminal.host->setStatus(GetParam().status);
+    terminal.host->repaintStatus();
+    EXPECT_EQ(Contents(terminal.err.get()), std::string("\r") + GetParam().line);
+}
+
+using Kind = tolvar::Status::Kind;
+INSTANTIATE_TEST_SUITE_P(Runs, ProgressLine,
+                         testing::Values(ProgressLineCase{"JoinShare",
+                                                          {2048, 4096, 6144, 16384, 2},
+                                                          {Kind::JoiningFileBlock, "", 2, 2048, 4096},
+                                                          "Joining file #2 (50% of 4 KB)...  37% in all"},
+                                         ProgressLineCase{"JoinEnd",
+                                                          {4096, 4096, 8192, 8192, 2},
+                                                          {Kind::JoiningFileBlock, "", 2, 4096, 4096},
+                                                          "Joining file #2 (100% of 4 KB)...  100% in all"},
+                                         ProgressLineCase{"Stream",
+                                                          {0, 32768, 2098176, -1, 65},
+                                                          {Kind::CreatingFileBlock, "", 65, 0, 32768},
+                                                          "Creating file #65 (0% of 32 KB)...  2,049 KB in all"},
+                                         ProgressLineCase{"SplitOfAFile",
+                                                          {2048, 8192, 2048, 8192, 1},
+                                                          {Kind::CreatingFileBlock, "", 1, 2048, 8192},
+                                                          "Creating file #1 (25% of 8 KB)..."}),
+                         [](const testing::TestParamInfo<ProgressLineCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
 
 TEST(Progress, AMessageFirstClearsTheLine) {
     HostOptions options;

@@ -6,9 +6,9 @@ import re
 import subprocess
 from dataclasses import dataclass, field
 
-# "  -d DIR       Folder for ..." or "  --plain      Plain ...": the item's name,
-# then its value's name when it has one.
-ITEM = re.compile(r"^  (\S+)(?: ([A-Z][A-Z_]*))?(?: {2,}|$)")
+# "  -d, --dest DIR   Folder for ..." or "  --plain   Plain ...": the item's names (a short and
+# a long form of one option), then its value's name when it has one.
+ITEM = re.compile(r"^  (-[^\s,]+(?:, -[^\s,]+)*|\S+)(?: ([A-Z][A-Z_]*))?(?: {2,}|$)")
 
 
 def help_sections(text):
@@ -25,9 +25,11 @@ def help_sections(text):
 
 
 def items(lines):
-    """(name, value name or "") of each entry; the deeper indented lines that carry on a
-    long description are no entries."""
-    return [(match.group(1), match.group(2) or "") for match in map(ITEM.match, lines) if match]
+    """(name, value name or "") of each name of each entry, the short and the long form of an
+    option each on its own; the deeper indented lines that carry on a long description are no
+    entries."""
+    return [(name, match.group(2) or "") for match in map(ITEM.match, lines) if match
+            for name in match.group(1).split(", ")]
 
 
 @dataclass

@@ -19,6 +19,8 @@ COMPLETIONS = Path(os.environ.get("TOLVAR_COMPLETIONS", ""))
 FILES = ["a.bin", "a.bin.000", "a.bin.001", "a.bin.002", "b.1", "b.2", "c d.001"]
 FIRST_CHUNKS = {"a.bin.000", "a.bin.001", "b.1", "c d.001", "sub"}
 
+PRESETS = {"1.44", "1.2", "720", "360", "fat32", "cd", "dvd", "email"}
+
 # (words before the one being completed, what is offered for an empty word)
 CASES = [
     ("split", set(FILES) | {"sub"}),
@@ -28,9 +30,10 @@ CASES = [
     ("analyze --join", FIRST_CHUNKS),
     ("verify", FIRST_CHUNKS),
     ("repair", FIRST_CHUNKS),
-    ("split a.bin -p", {"1.44", "1.2", "720", "360"}),
-    ("analyze a.bin -p", {"1.44", "1.2", "720", "360"}),
+    ("split a.bin -p", PRESETS),
+    ("analyze a.bin --preset", PRESETS),
     ("split a.bin -d", {"sub"}),
+    ("split - --dest", {"sub"}),
     ("join a.bin.001 -d", {"sub"}),
 ]
 
@@ -117,11 +120,12 @@ class CompletionTests(unittest.TestCase):
             capture_output=True, text=True, timeout=60)
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         text = script.read_text(encoding="utf-8")
-        # A command is offered as "split\:description", an option specified as '-d[...]' or '(-p)-s[...]'.
+        # A command is offered as "split\:description", an option specified as '-d[...]', '(-p)-s[...]'
+        # or, with its long form, as '(...)'{-s,--size}'[...]'.
         for name, command in self.help.commands.items():
             self.assertRegex(text, rf"\b{name}\\:")
             for option, _ in command.options | self.help.options:
-                self.assertRegex(text, r"['()]" + re.escape(option) + r"\[")
+                self.assertRegex(text, r"['(){,]" + re.escape(option) + r"(\[|[,}])")
 
 
 if __name__ == "__main__":

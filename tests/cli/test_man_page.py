@@ -54,8 +54,15 @@ class ManPage:
             elif heading_next:
                 heading_next = False
                 if entries is not None:
-                    name, _, value = text_of(line).partition(" ")
-                    entries.add((name, value))
+                    # "-d, --dest DIR": each name of the option with the value's name.
+                    *names, last = text_of(line).split(" ")
+                    value = ""
+                    if names and not last.startswith("-"):
+                        value = last
+                    else:
+                        names.append(last)
+                    for name in names:
+                        entries.add((name.rstrip(","), value))
             elif section == "SYNOPSIS":
                 if macro == "br":
                     self.synopsis.append("")
@@ -85,8 +92,8 @@ class ManPageTests(unittest.TestCase):
         for name in sorted(set(self.help.commands) & set(self.page.commands)):
             with self.subTest(command=name):
                 command, page = self.help.commands[name], self.page.commands[name]
-                # --help works after any command; the page says so once, under OPTIONS.
-                self.assertEqual(page["options"], command.options - {("--help", "")})
+                # -h and --help work after any command; the page says so once, under OPTIONS.
+                self.assertEqual(page["options"], command.options - {("-h", ""), ("--help", "")})
                 self.assertEqual(page["positionals"], command.positionals)
 
 

@@ -25,7 +25,7 @@ class RecoveryTests(cli_support.Workspace):
         data = content(size)
         chunks = -(-size // CHUNK)
         self.make_file(name, data)
-        self.assert_run(self.run_cli("split", name, "-s", "32", "--recovery", str(recovery), "-q"), 0,
+        self.assert_run(self.run_cli("split", name, "-s", "32", "--recovery", str(recovery)), 0,
                         f"Splitting process is completed.\nFile is splitted into {chunks} files.\n"
                         f"Recovery files {name}.par2 rebuild up to {min(recovery, chunks)} lost chunks.\n")
         (self.dir / name).unlink()
@@ -66,7 +66,7 @@ class RecoveryTests(cli_support.Workspace):
     def test_join_rebuilds_two_lost_chunks_and_a_damaged_one(self):
         data = self.split(5 * CHUNK - 7, 3)
         self.harm(deleted=(2, 4), damaged=(1,))
-        result = self.run_cli("join", "x.bin.001", "-d", "out", "-q")
+        result = self.run_cli("join", "x.bin.001", "-d", "out")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("Rebuilt 3 chunks from x.bin.par2\n", result.stdout)
         self.assertEqual((self.dir / "out" / "x.bin").read_bytes(), data)
@@ -98,6 +98,21 @@ class RecoveryTests(cli_support.Workspace):
         joined = b"".join((self.dir / f"x.bin.{n:03d}").read_bytes() for n in range(1, 4))
         self.assertEqual(joined, data)
         self.assert_run(self.run_cli("verify", "x.bin.001"), 0, "All 3 chunks match x.bin.par2.\n")
+
+    def test_a_split_of_standard_input_and_a_join_to_standard_output_rebuild_two_lost_chunks(self):
+        # Standard input's size, and so the recovery set, is known only at its end.
+        data = content(200_000)
+        split = subprocess.run(cli_support.command("split", "-", "--name", "r.bin", "-s", "32", "--recovery", "2",
+                                                   "-q"), cwd=self.dir, input=data, capture_output=True, timeout=240)
+        self.assertEqual((split.returncode, split.stderr), (0, b""))
+        self.assertIn("r.bin.par2", self.names(self.dir))
+        (self.dir / "r.bin.002").unlink()
+        (self.dir / "r.bin.005").unlink()
+        join = subprocess.run(cli_support.command("join", "r.bin.001", "-o", "-"), cwd=self.dir,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=240)
+        self.assertEqual(join.returncode, 0, join.stderr)
+        self.assertTrue(join.stdout == data, "the rebuilt and joined bytes differ")
+        self.assertIn(b"Rebuilt 2 chunks from r.bin.par2: r.bin.002 r.bin.005.", join.stderr)
 
 
 if __name__ == "__main__":

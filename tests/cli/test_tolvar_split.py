@@ -285,13 +285,17 @@ class ExitStatusTests(Workspace):
 
     def test_bad_size_gives_2_and_makes_nothing(self):
         self.make_file("data.bin", 1000)
-        for size in ["31", "0", "-64", "abc", "1.5M", "64KB", "16K", ""]:
+        syntax = "SIZE is a number with an optional unit, such as 1413 (KiB), 64K, 1.5M, 700MB or 4G"
+        limits = "a chunk holds at least 32 KiB (32,768 bytes) and at most 1 PiB"
+        for size, reason in [("31", limits), ("0", limits), ("-64", limits), ("abc", syntax), ("1.5.1M", syntax),
+                             ("64 KB", syntax), ("16K", limits), ("", syntax)]:
             for command in (["split", "data.bin"], ["analyze", "data.bin"]):
                 with self.subTest(size=size, command=command[0]):
                     self.assert_run(
                         self.run_cli(*command, "-s", size),
                         2,
-                        stderr=f'tolvar-split: Invalid chunk size ("{size}").\nRun with --help for more information.\n',
+                        stderr=f'tolvar-split: Invalid chunk size ("{size}"): {reason}.\n'
+                        "Run with --help for more information.\n",
                     )
         self.assertEqual(self.names(self.dir), ["data.bin"])
 
@@ -521,7 +525,7 @@ class ProgressTests(Workspace):
     def test_quiet_shows_nothing(self):
         self.make_file("data.bin", 4 * 1024 * 1024)
         status, stdout, screen = self.run_on_terminal("split", "data.bin", "-s", "32", "-q")
-        self.assertEqual((status, stdout, screen), (0, SPLIT_DONE.format(128), ""))
+        self.assertEqual((status, stdout, screen), (0, "", ""))
 
     def test_error_message_starts_on_a_clean_line(self):
         self.make_file("data.bin.001", 3000)
@@ -535,14 +539,16 @@ class ProgressTests(Workspace):
 
 class HelpTests(Workspace):
     SYNOPSIS = [
-        "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--checksum] [--recovery N] [-y] "
-        "[-q]",
-        "tolvar-split join FIRST_CHUNK [-d DIR] [--delete] [--no-verify] [--allow-short] [-y] [-q]",
+        "tolvar-split split FILE [-d DIR] [-s SIZE | -p PRESET | -n N] [--plain] [--batch] [--script] [--checksum] "
+        "[--recovery N] [-y] [-q]",
+        "tolvar-split split - --name NAME [-d DIR] [-s SIZE | -p PRESET] [--plain] [--batch] [--script] [--checksum] "
+        "[--recovery N] [-q]",
+        "tolvar-split join FIRST_CHUNK [-d DIR | -o FILE] [--delete] [--no-verify] [--allow-short] [-y] [-q]",
         "tolvar-split verify FIRST_CHUNK",
         "tolvar-split repair FIRST_CHUNK [-q]",
-        "tolvar-split analyze FILE [-s SIZE | -p PRESET]",
+        "tolvar-split analyze FILE [-s SIZE | -p PRESET | -n N]",
         "tolvar-split analyze --join FIRST_CHUNK",
-        "tolvar-split --help | --version",
+        "tolvar-split -h | --help | -V | --version",
     ]
 
     def test_help_shows_the_whole_interface(self):
@@ -554,12 +560,14 @@ class HelpTests(Workspace):
 
     def test_command_help_shows_its_options(self):
         for command, lines, options in [
-            ("split", self.SYNOPSIS[:1], ["-d DIR", "-s SIZE", "-p PRESET", "--plain", "--batch", "--checksum",
-                                          "--recovery N", "-y", "-q"]),
-            ("join", self.SYNOPSIS[1:2], ["-d DIR", "--delete", "--no-verify", "-y", "-q"]),
-            ("verify", self.SYNOPSIS[2:3], []),
-            ("repair", self.SYNOPSIS[3:4], ["-q"]),
-            ("analyze", self.SYNOPSIS[4:6], ["--join", "-s SIZE", "-p PRESET"]),
+            ("split", self.SYNOPSIS[:2], ["-d, --dest DIR", "-s, --size SIZE", "-p, --preset PRESET", "-n, --number N",
+                                          "--name NAME", "--plain", "--batch", "--script", "--checksum",
+                                          "--recovery N", "-y, --yes", "-q, --quiet"]),
+            ("join", self.SYNOPSIS[2:3], ["-d, --dest DIR", "-o, --output FILE", "--delete", "--no-verify",
+                                          "--allow-short", "-y, --yes", "-q, --quiet"]),
+            ("verify", self.SYNOPSIS[3:4], []),
+            ("repair", self.SYNOPSIS[4:5], ["-q, --quiet"]),
+            ("analyze", self.SYNOPSIS[5:7], ["--join", "-s, --size SIZE", "-p, --preset PRESET", "-n, --number N"]),
         ]:
             with self.subTest(command=command):
                 result = self.run_cli(command, "--help")

@@ -87,6 +87,15 @@ def process_state(process):
     return line[line.rindex(")") + 2]
 
 
+def is_locked(path):
+    """Does any process hold a lock on the file at `path`? (Linux's /proc/locks, which also shows
+    the locks Wine's server takes for a Windows program.)"""
+    info = os.stat(path)
+    device = f"{os.major(info.st_dev):02x}:{os.minor(info.st_dev):02x}:{info.st_ino}"
+    return any(line.split()[5] == device for line in Path("/proc/locks").read_text().splitlines()
+               if len(line.split()) > 5)
+
+
 class TrustWorkspace(cli_support.Workspace):
     folder_prefix = "tolvar-trust-"
 
@@ -454,10 +463,12 @@ class ConcurrencyTests(TrustWorkspace):
     JOIN_CHUNK = 64 * 1024**3 if POSIX else 512 * 1024**2
     SPLIT_CHUNK = 8 * 1024**3 if POSIX else 256 * 1024**2
 
-    def pause_when_holding(self, process, name):
-        while not cli_support.holds_open(process, name):
+    def pause_when_holding(self, process, path):
+        # Open is not enough: the run opens the file to compare it with its source, and to lock it,
+        # before it holds the lock.
+        while not (cli_support.holds_open(process, "/" + path.parent.name + "/" + path.name) and is_locked(path)):
             if process.poll() is not None:
-                self.fail(f"the run ended before it held {name}: {process.communicate()}")
+                self.fail(f"the run ended before it held {path}: {process.communicate()}")
             time.sleep(0.001)
         process.send_signal(signal.SIGSTOP)
         while process_state(process) not in ("T", "t"):
@@ -489,7 +500,7 @@ class ConcurrencyTests(TrustWorkspace):
                 }
                 process = self.start(*commands[first])
                 self.addCleanup(self.stop, process)
-                self.pause_when_holding(process, "/chunks/big.bin.001")
+                self.pause_when_holding(process, chunks / "big.bin.001")
                 before = self.state(chunks), self.state(out)
 
                 self.assert_run(self.run_cli(*commands[second]), 1, stderr=BUSY.format(native(chunks / "big.bin.001")))

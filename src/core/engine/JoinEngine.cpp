@@ -61,8 +61,16 @@ public:
     JoinRun(const JoinRequest& request, EngineHost& host, const PathRules& rules, const SeriesAtStart& start,
             SeriesRepair repair)
         : request_(request), host_(host), rules_(rules), repair_(std::move(repair)), series_(start.series),
-          outputPath_(JoinOutputPath(rules, request.destFolder, request.firstChunk)), floppy_(start.floppy),
-          walk_(start.series, rules, start.floppy), found_(start.found), run_(host, start.bytes()) {}
+          outputPath_(request.outputPath.empty() ? JoinOutputPath(rules, request.destFolder, request.firstChunk)
+                                                 : request.outputPath),
+          joinedName_(rules.fileName(JoinOutputPath(rules, request.destFolder, request.firstChunk))),
+          floppy_(start.floppy), walk_(start.series, rules, start.floppy), found_(start.found),
+          run_(host, start.bytes()),
+          stream_(CopyStream::DefaultSpan,
+                  request.toStandardOutput ? CopyStream::Method::ReadWrite : CopyStream::Method::Auto) {
+        if (request.toStandardOutput && request.deleteChunks)
+            throw Error("The chunks are not deleted after a join to standard output.");
+    }
 
     RunResult execute() {
         try {
@@ -72,6 +80,8 @@ public:
             markBroken();
             throw;
         }
+        if (request_.toStandardOutput)
+            return joinToStandardOutput();
         const bool outputExisted = FileExists(outputPath_);
         if (outputExisted)
             for (const FoundChunk& chunk : found_) // before the locks, which would take it for another run's
@@ -95,12 +105,12 @@ public:
                 ++count_;
                 if (outputExisted)
                     RefuseOwnChunk(*chunkPath, outputPath_);
-                copyChunk(*chunkPath, output);
+                copyChunk(*chunkPath, &output);
                 host_.processEvents();
                 if (run_.cancelled())
                     break;
             }
-            return outcome(output);
+            return outcome(&output);
         } catch (...) {
             if (count_ >= 2 && !seriesBroken_)
                 output.keepPartial();
@@ -109,18 +119,39 @@ public:
     }
 
 private:
+    // The chunks go to standard output as they are read: no file to put in
+    // place, nothing to lock but the series.
+    RunResult joinToStandardOutput() {
+        if (!floppy_ && found_.size() < 2) {
+            count_ = static_cast<std::int64_t>(found_.size());
+            return outcome(nullptr);
+        }
+        const FileLock seriesLock = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
+        OutputFile output = OutputFile::standardOutput();
+        stream_.setOutput(&output);
+        if (checksums_)
+            stream_.setObserver(checksums_.get());
+        while (const auto chunkPath = nextChunk()) {
+            ++count_;
+            copyChunk(*chunkPath, nullptr);
+            host_.processEvents();
+            if (run_.cancelled())
+                break;
+        }
+        return outcome(nullptr);
+    }
+
     // The chunks known up front: those the checksum file lists, or those
     // there now; and the checksums to compute while copying.
     void readChecksums() {
-        const std::string joinedName = rules_.fileName(outputPath_);
         if (request_.verify)
-            checks_ = ReadSeriesChecksums(series_, joinedName, rules_);
+            checks_ = ReadSeriesChecksums(series_, joinedName_, rules_);
         if (checks_ && !checks_->chunks.empty())
             walk_.expect(checks_->chunks, ChunkSeriesWalk::Known::Listed, checks_->path);
         else
             walk_.expect(paths(found_), ChunkSeriesWalk::Known::Found);
         if (request_.verify && !checks_)
-            crc_ = ReadCrcRecord(series_, joinedName, rules_);
+            crc_ = ReadCrcRecord(series_, joinedName_, rules_);
         // Listed chunks that all match prove the joined file, which is just
         // them end to end: each byte is hashed once. The whole-file line is
         // hashed only where it is all the checksum file has.
@@ -188,12 +219,15 @@ private:
 
     // Copies one chunk onto the end of the output, block by block as the
     // progress window reports it.
-    void copyChunk(const std::string& chunkPath, JoinOutput& output) {
+    // Without `output`, the bytes go to a stream that cannot take them back:
+    // the chunk is checked before the next one is written.
+    void copyChunk(const std::string& chunkPath, JoinOutput* output) {
         run_.setStatus({Status::Kind::JoiningFile, "", count_, 0, 0});
         InputFile chunk = OpenRunInput(chunkPath);
         run_.startRange(chunk.sizeAtOpen(), count_);
         chunk.adviseSequential();
-        output.reserveFor(chunk, run_.runBytes());
+        if (output)
+            output->reserveFor(chunk, run_.runBytes());
         stream_.setInput(chunk);
         run_.copyBlocks(stream_, Status::Kind::JoiningFileBlock, count_, JoinBlock,
                         std::numeric_limits<std::int64_t>::max());
@@ -203,7 +237,8 @@ private:
         joined_.push_back({chunkPath, chunk.sizeAtOpen()});
         if (checksums_ && checksums_->checksChunks()) {
             checksums_->endChunk(); // hashed while the next chunk is copied
-            checkChunks(ResultsToTake::Ready);
+            // Standard output cannot take a chunk back: it is checked before the next one.
+            checkChunks(output ? ResultsToTake::Ready : ResultsToTake::AllAskedFor);
         }
     }
 
@@ -243,7 +278,8 @@ private:
         wholeVerified_ = true;
     }
 
-    RunResult outcome(JoinOutput& output) {
+    // `output` is null for standard output.
+    RunResult outcome(JoinOutput* output) {
         if (run_.cancelled())
             return cancelled();
         if (count_ == 0) {
@@ -255,7 +291,7 @@ private:
             report(messages::AbortedStatus, messages::OnlyOneChunk, MessageIcon::Error);
             return result(RunOutcome::Aborted);
         }
-        if (!commit(output))
+        if (output ? !commit(*output) : !finishStream())
             return cancelled();
         report(messages::DoneStatus, completionText(), MessageIcon::Information);
         return result(RunOutcome::Completed);
@@ -283,6 +319,15 @@ private:
         if (request_.deleteChunks)
             deleteChunks();
         return true;
+    }
+
+    // The last bytes written and the joined bytes checked as a whole. False
+    // when the join was cancelled.
+    bool finishStream() {
+        stream_.finishOutput();
+        checkWholeFile();
+        host_.processEvents();
+        return !run_.cancelled();
     }
 
     // Skipped without a message; the result names it. Wine reports a delete
@@ -347,6 +392,7 @@ private:
     const SeriesRepair repair_;
     const ChunkSeries& series_;
     const std::string outputPath_;
+    const std::string joinedName_; // the name the series joins into, which names its checksum file
     const bool floppy_;
     ChunkSeriesWalk walk_;
     const std::vector<FoundChunk>& found_; // the series as it was when the join began

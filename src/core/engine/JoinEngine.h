@@ -15,6 +15,11 @@ struct JoinRequest {
     bool deleteChunks = false; // delete the chunks once the joined file is on disk
     bool verify = true;        // check against a checksum file beside the chunks, when there is one
     bool allowShort = false;   // join a series whose chunk other than the last is short
+    // Where set, the joined file's path instead of the one named after the
+    // first chunk in destFolder.
+    std::string outputPath{};
+    // Write the joined bytes to standard output instead of a file.
+    bool toStandardOutput = false;
 };
 
 // Joins the series that starts at request.firstChunk into the file named by
@@ -57,6 +62,13 @@ struct JoinRequest {
 // of a commander-style file manager has the joined file's size and CRC-32
 // checked. A chunk that does not match or is missing ends the run with an
 // error naming it: the output path stays as it was and no chunk is deleted.
+//
+// To standard output the bytes go as they are read, so what was written
+// before a failure, a cancel or a chunk that does not match stays written;
+// with a checksum file, each chunk is checked before the next one is written.
+// A series of fewer than two chunks is found out before anything is written.
+// Nothing is deleted (deleteChunks is refused). A reader that goes away
+// fails the write with an error that IsBrokenPipe() tells.
 // Without one, a chunk that was there when the join began and is gone when
 // its turn comes is an error too, never the end of the series.
 //

@@ -11,6 +11,7 @@
 #include "files/StagedFile.h"
 #include "formats/BatchScript.h"
 #include "formats/ChecksumFile.h"
+#include "formats/ShellScript.h"
 #include "recovery/RecoveryFiles.h"
 #include "recovery/RecoveryPlan.h"
 #include "recovery/RecoveryWriter.h"
@@ -43,6 +44,10 @@ void RefuseTooManyChunks(const SplitRequest& request, std::int64_t chunks, const
     if (chunks > MaxChunkCount)
         throw Error(messages::TooManyChunks(request.source, GroupDigits(chunks, separator),
                                             GroupDigits(MaxChunkCount, separator)));
+}
+
+std::int64_t ChunkBytesOf(const SplitRequest& request) {
+    return request.chunkBytes > 0 ? request.chunkBytes : request.chunkKB * 1024;
 }
 
 // Room for the whole chunk at once saves the file system allocating it
@@ -84,19 +89,22 @@ bool ListsChunksOf(const std::string& firstChunk, const std::string& joinedName,
 class SplitRun {
 public:
     SplitRun(const SplitRequest& request, EngineHost& host, const PathRules& rules, InputFile& source)
-        : request_(request), host_(host), rules_(rules), chunkBytes_(request.chunkKB * 1024),
-          floppy_(IsSplitFloppy(request.destFolder)), source_(source), sourceIdentity_(source.identity()),
-          sourceSize_(source.sizeAtOpen()), sizeIsNominal_(source.sizeIsNominal()), run_(host, source.sizeAtOpen()),
+        : request_(request), host_(host), rules_(rules), chunkBytes_(ChunkBytesOf(request)),
+          floppy_(IsSplitFloppy(request.destFolder)), source_(source), sourceIdentity_(IdentityOf(source)),
+          sourceSize_(source.sizeAtOpen()), sizeIsNominal_(source.sizeIsNominal() || source.isStream()),
+          run_(host, source.sizeAtOpen()),
           checksumPath_(rules.combinePath(request.destFolder, rules.fileName(request.source) + ChecksumExtension)),
           batchPath_(BatchScriptPath(request, rules)) {}
 
     RunResult execute() {
         if (chunkBytes_ <= 0)
             throw Error(messages::InvalidChunkSize(std::to_string(request_.chunkKB)));
-        run_.startRange(sourceSize_, 1);
-        const std::int64_t chunks = ChunksNeeded(sourceSize_, chunkBytes_);
+        // A stream's chunks are counted as they come; each has a range of its own.
+        run_.startRange(source_.isStream() ? chunkBytes_ : sourceSize_, 1);
+        const std::int64_t chunks = source_.isStream() ? 0 : ChunksNeeded(sourceSize_, chunkBytes_);
         RefuseTooManyChunks(request_, chunks, host_.thousandsSeparator());
-        if (request_.recovery > 0)
+        // A stream's recovery set is planned once its size is known, at its end.
+        if (request_.recovery > 0 && !source_.isStream())
             recoveryPlan_ = recovery::PlanRecovery(request_.source, sourceSize_, chunkBytes_, request_.recovery,
                                                    host_.thousandsSeparator());
         if (request_.createBatch)
@@ -136,6 +144,8 @@ private:
         }
         if (request_.createBatch)
             refuseIfSource(batchPath_);
+        if (request_.createScript)
+            refuseIfSource(ShellScriptPath(request_, rules_));
         if (request_.createChecksum)
             refuseIfSource(checksumPath_);
         if (recoveryPlan_) {
@@ -150,8 +160,20 @@ private:
         return rules_.combinePath(request_.destFolder, rules_.fileName(request_.source));
     }
 
+    // Standard input may be a file too (< FILE); a pipe or a terminal has no
+    // identity that a file could share.
+    static std::optional<FileIdentity> IdentityOf(const InputFile& source) {
+        if (!source.isStream())
+            return source.identity();
+        try {
+            return source.identity();
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+    }
+
     void refuseIfSource(const std::string& path) const {
-        if (IdentityOf(path) == sourceIdentity_)
+        if (sourceIdentity_ && tolvar::IdentityOf(path) == sourceIdentity_)
             throw Error(messages::WouldWriteOverSource(path, request_.source));
     }
 
@@ -176,6 +198,8 @@ private:
                 RefuseUnreplaceable(batchPath_);
             if (request_.createChecksum || staleChecksum_)
                 RefuseUnreplaceable(checksumPath_);
+            if (request_.createScript)
+                RefuseUnreplaceable(ShellScriptPath(request_, rules_));
         } catch (...) {
             removeWhatWasWritten();
             throw;
@@ -190,11 +214,18 @@ private:
         stream_.setInput(source_);
         std::int64_t counter = 0;
         bool more = false;
-        do {
-            ++counter;
-            more = writeChunk(counter);
-            host_.processEvents();
-        } while (!run_.cancelled() && more);
+        try {
+            do {
+                ++counter;
+                more = writeChunk(counter);
+                host_.processEvents();
+            } while (!run_.cancelled() && more);
+        } catch (const Error&) {
+            // A cancel signal breaks off a wait for standard input with an
+            // error: that is the cancel, not a failure.
+            if (!source_.isStream() || !run_.cancelled())
+                throw;
+        }
         if (run_.cancelled())
             return cancel(counter);
         return complete(counter);
@@ -233,6 +264,8 @@ private:
     // Writes chunk `counter`; true when the source goes on after it.
     bool writeChunk(std::int64_t counter) {
         const std::string path = chunkPath(counter);
+        if (source_.isStream())
+            run_.startRange(chunkBytes_, counter);
         run_.setChunk(counter);
         run_.setStatus({Status::Kind::CreatingFile, "", counter, 0, 0});
         if (floppy_)
@@ -243,7 +276,7 @@ private:
             RefuseTooManyChunks(request_, counter, host_.thousandsSeparator());
         refuseIfSource(path);
         OutputFile& chunk = createChunk(path);
-        const std::int64_t due = std::min(chunkBytes_, sourceSize_ - stream_.inputPosition());
+        const std::int64_t due = source_.isStream() ? 0 : std::min(chunkBytes_, sourceSize_ - stream_.inputPosition());
         ReserveChunk(chunk, source_, due, chunkBytes_);
         stream_.setOutput(&chunk);
         const std::int64_t copied = copyBlocks(counter);
@@ -313,7 +346,11 @@ private:
         }
         if (checksums_)
             stageExtra(checksumPath_, checksumText());
-        if (recoveryPlan_ && !stageRecoveryFiles())
+        if (request_.createScript)
+            stageExtra(ShellScriptPath(request_, rules_),
+                       ShellScriptText(request_, fileList_, checksums_ ? rules_.fileName(checksumPath_) : std::string(),
+                                       rules_));
+        if (request_.recovery > 0 && !stageRecoveryFiles())
             return cancel(counter);
         if (floppy_) {
             for (auto& extra : extras_)
@@ -440,9 +477,9 @@ private:
     const std::int64_t chunkBytes_;
     const bool floppy_;
     InputFile& source_;
-    const FileIdentity sourceIdentity_;
+    const std::optional<FileIdentity> sourceIdentity_;
     const std::int64_t sourceSize_;
-    const bool sizeIsNominal_;
+    const bool sizeIsNominal_; // read to the end, whatever the size said: a kernel's file or a stream
     EngineRun run_;
     CopyStream stream_;
     std::unique_ptr<CopyChecksums> checksums_;
@@ -463,7 +500,7 @@ private:
 } // namespace
 
 RunResult SplitFile(const SplitRequest& request, EngineHost& host, const PathRules& rules) {
-    InputFile source = OpenRunInput(request.source);
+    InputFile source = request.standardInput ? InputFile::standardInput() : OpenRunInput(request.source);
     return SplitRun(request, host, rules, source).execute();
 }
 

@@ -26,7 +26,8 @@ InputFile::~InputFile() {
 
 InputFile::InputFile(InputFile&& other) noexcept
     : handle_(std::exchange(other.handle_, InvalidHandle)), path_(std::move(other.path_)),
-      sizeAtOpen_(other.sizeAtOpen_), sparse_(other.sparse_), sizeIsNominal_(other.sizeIsNominal_) {}
+      sizeAtOpen_(other.sizeAtOpen_), sparse_(other.sparse_), interruptible_(other.interruptible_),
+      sizeIsNominal_(other.sizeIsNominal_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this != &other) {
@@ -35,6 +36,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
         path_ = std::move(other.path_);
         sizeAtOpen_ = other.sizeAtOpen_;
         sparse_ = other.sparse_;
+        interruptible_ = other.interruptible_;
         sizeIsNominal_ = other.sizeIsNominal_;
     }
     return *this;
@@ -42,7 +44,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 
 std::size_t InputFile::read(void* buffer, std::size_t count) {
     std::size_t got = 0;
-    if (const int err = native::Read(handle_, buffer, count, got))
+    if (const int err = native::Read(handle_, buffer, count, got, interruptible_))
         ThrowSystemError(FileOperation::Read, path_, err);
     return got;
 }

@@ -16,6 +16,12 @@ namespace tolvar {
 // Windows): the codes users know from the platform's messages where one
 // fits, Other for the rest.
 FileErrorKind KindOfSystemError(int systemError);
+// Did a write fail because the reading end of a pipe or socket was closed?
+bool IsBrokenPipe(int systemError);
+// How the standard streams are named in errors.
+inline constexpr const char* StandardInputName = "standard input";
+inline constexpr const char* StandardOutputName = "standard output";
+
 // Throws the error of a failed system call on `path`.
 [[noreturn]] void ThrowSystemError(FileOperation operation, const std::string& path, int systemError);
 // Throws a failure that the system did not report as an error (a read that
@@ -55,6 +61,11 @@ public:
     // Takes over a handle open for reading, its errors reported under `path`;
     // closes it and throws when it is no regular file.
     static InputFile adopt(NativeHandle handle, const std::string& path); // throws
+    // The process's standard input, whatever it is (a pipe, a terminal, a
+    // socket, a file), read from where it stands. Its size is not known
+    // (sizeAtOpen() is -1). A signal that interrupts a wait for input fails
+    // the read, so that a cancel is not held up until more input arrives.
+    static InputFile standardInput(); // throws
     ~InputFile();
     InputFile(InputFile&& other) noexcept;
     InputFile& operator=(InputFile&& other) noexcept;
@@ -68,8 +79,9 @@ public:
     // size (holes), where a kernel-side copy fills every hole page by page and
     // is far slower than reading the zeros.
     bool isSparse() const { return sparse_; }
-    // The size when the file was opened (size() asks again).
+    // The size when the file was opened (size() asks again); -1 for a stream.
     std::int64_t sizeAtOpen() const { return sizeAtOpen_; }
+    bool isStream() const { return sizeAtOpen_ < 0; }
     // A file of one of the kernel's own file systems (/proc, /sys): its size
     // does not say how many bytes it gives, which only its end tells.
     bool sizeIsNominal() const { return sizeIsNominal_; }
@@ -100,6 +112,7 @@ private:
     std::string path_;
     std::int64_t sizeAtOpen_ = 0;
     bool sparse_ = false;
+    bool interruptible_ = false;
     bool sizeIsNominal_ = false;
 };
 
@@ -115,6 +128,8 @@ public:
     explicit OutputFile(const std::string& path, Mode mode = Mode::Replace); // throws
     // Takes over an open handle; its errors are reported under `path`.
     static OutputFile adopt(NativeHandle handle, const std::string& path);
+    // The process's standard output, written from where it stands.
+    static OutputFile standardOutput(); // throws
     ~OutputFile();
     OutputFile(OutputFile&& other) noexcept;
     OutputFile& operator=(OutputFile&& other) noexcept;

@@ -16,8 +16,10 @@ int Close(NativeHandle handle) noexcept;
 // make durable (a pipe, a read-only file system) succeeds.
 int Flush(NativeHandle handle) noexcept;
 // Reads up to `count` bytes from the position into `buffer`, setting `got`
-// to the bytes read: 0 at the end.
-int Read(NativeHandle handle, void* buffer, std::size_t count, std::size_t& got) noexcept;
+// to the bytes read: 0 at the end (of a pipe too, once its writer is gone).
+// With `interruptible`, a signal that interrupts the wait fails the read
+// instead of being waited out.
+int Read(NativeHandle handle, void* buffer, std::size_t count, std::size_t& got, bool interruptible = false) noexcept;
 // Reads or writes up to `count` bytes at `offset`, setting `done` to the
 // bytes moved (0 when reading at the end).
 int ReadAt(NativeHandle handle, std::int64_t offset, void* buffer, std::size_t count, std::size_t& done) noexcept;

@@ -109,6 +109,18 @@ InputFile InputFile::adopt(NativeHandle handle, const std::string& path) {
     return file;
 }
 
+InputFile InputFile::standardInput() {
+    InputFile file;
+    const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        ThrowSystemError(FileOperation::Open, StandardInputName, errno);
+    file.handle_ = fd;
+    file.path_ = StandardInputName;
+    file.sizeAtOpen_ = -1;
+    file.interruptible_ = true;
+    return file;
+}
+
 std::int64_t InputFile::size() const {
     struct stat st {};
     if (::fstat(handle_, &st) != 0)
@@ -157,6 +169,17 @@ OutputFile::OutputFile(const std::string& path, Mode mode) : path_(path) {
     if (fd < 0)
         ThrowSystemError(FileOperation::Create, path, errno);
     handle_ = fd;
+}
+
+OutputFile OutputFile::standardOutput() {
+    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        ThrowSystemError(FileOperation::Create, StandardOutputName, errno);
+    return adopt(fd, StandardOutputName);
+}
+
+bool IsBrokenPipe(int systemError) {
+    return systemError == EPIPE;
 }
 
 void OutputFile::write(const void* data, std::size_t count) {
@@ -235,14 +258,14 @@ int Flush(int fd) noexcept {
     return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
 }
 
-int Read(int fd, void* buffer, std::size_t count, std::size_t& got) noexcept {
+int Read(int fd, void* buffer, std::size_t count, std::size_t& got, bool interruptible) noexcept {
     for (;;) {
         const ssize_t n = ::read(fd, buffer, count);
         if (n >= 0) {
             got = static_cast<std::size_t>(n);
             return 0;
         }
-        if (errno != EINTR)
+        if (errno != EINTR || interruptible)
             return errno;
     }
 }

@@ -99,6 +99,31 @@ InputFile InputFile::adopt(NativeHandle handle, const std::string& path) {
     return file;
 }
 
+namespace {
+
+// A handle of our own on a standard stream, closed with the object.
+HANDLE DuplicateStandardHandle(DWORD which, FileOperation operation, const char* name) {
+    HANDLE own = nullptr;
+    const HANDLE process = ::GetCurrentProcess();
+    const HANDLE standard = ::GetStdHandle(which);
+    if (standard == INVALID_HANDLE_VALUE || standard == nullptr ||
+        !::DuplicateHandle(process, standard, process, &own, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        ThrowSystemError(operation, name,
+                         standard == nullptr ? ERROR_INVALID_HANDLE : static_cast<int>(::GetLastError()));
+    return own;
+}
+
+} // namespace
+
+InputFile InputFile::standardInput() {
+    InputFile file;
+    file.handle_ = DuplicateStandardHandle(STD_INPUT_HANDLE, FileOperation::Open, StandardInputName);
+    file.path_ = StandardInputName;
+    file.sizeAtOpen_ = -1;
+    file.interruptible_ = true;
+    return file;
+}
+
 std::int64_t InputFile::size() const {
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(handle_, &size))
@@ -122,6 +147,15 @@ OutputFile::OutputFile(const std::string& path, Mode mode) : path_(path) {
     if (h == INVALID_HANDLE_VALUE)
         ThrowLastError(FileOperation::Create, path);
     handle_ = h;
+}
+
+OutputFile OutputFile::standardOutput() {
+    return adopt(DuplicateStandardHandle(STD_OUTPUT_HANDLE, FileOperation::Create, StandardOutputName),
+                 StandardOutputName);
+}
+
+bool IsBrokenPipe(int systemError) {
+    return systemError == ERROR_NO_DATA || systemError == ERROR_BROKEN_PIPE;
 }
 
 void OutputFile::write(const void* data, std::size_t count) {
@@ -162,12 +196,12 @@ int Flush(HANDLE handle) noexcept {
     return LastErrorUnless(::FlushFileBuffers(handle));
 }
 
-int Read(HANDLE handle, void* buffer, std::size_t count, std::size_t& got) noexcept {
+int Read(HANDLE handle, void* buffer, std::size_t count, std::size_t& got, bool) noexcept {
     const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
     DWORD n = 0;
     const int err = LastErrorUnless(::ReadFile(handle, buffer, ask, &n, nullptr));
     got = n;
-    return err;
+    return err == ERROR_BROKEN_PIPE ? 0 : err; // a pipe whose writer is gone has ended
 }
 
 // A handle opened for synchronous use reads and writes at the offset an

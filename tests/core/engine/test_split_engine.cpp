@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 using namespace tolvar;
 using namespace tolvar::test;
 namespace fs = std::filesystem;
@@ -202,3 +207,51 @@ TEST(SplitFile, BatchScriptNameTakenByAFolderIsRefusedUpFront) {
     EXPECT_TRUE(host.statusesStartingWith("Creating").empty());
     EXPECT_TRUE(host.messages.empty());
 }
+
+#ifndef _WIN32
+
+namespace {
+
+// Standard input read from a file for as long as the object lives.
+class StandardInputFrom {
+public:
+    explicit StandardInputFrom(const std::string& path) : saved_(::dup(STDIN_FILENO)) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ::dup2(fd, STDIN_FILENO);
+        ::close(fd);
+    }
+    ~StandardInputFrom() {
+        ::dup2(saved_, STDIN_FILENO);
+        ::close(saved_);
+    }
+    StandardInputFrom(const StandardInputFrom&) = delete;
+    StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+
+private:
+    int saved_;
+};
+
+SplitRequest StreamRequest(const TempDir& dir, std::int64_t chunkBytes) {
+    SplitRequest request = SplitOf(dir.file("out/stream.bin"), dir.file("out"));
+    request.standardInput = true;
+    request.chunkBytes = chunkBytes;
+    return request;
+}
+
+} // namespace
+
+TEST(SplitOfStandardInput, ChunksAreNamedAfterTheRequestAndEachHasItsOwnRange) {
+    TempDir dir;
+    WriteFile(dir.file("in.bin"), Pattern(100000));
+    StandardInputFrom input(dir.file("in.bin"));
+    RecordingHost host;
+    const auto result = SplitFile(StreamRequest(dir, 32768), host);
+    EXPECT_EQ(result.outcome, RunOutcome::Completed);
+    EXPECT_EQ(result.totalBytes, 100000);
+    EXPECT_EQ(ListFolder(dir.file("out")),
+              (std::vector<std::string>{"stream.bin.001", "stream.bin.002", "stream.bin.003", "stream.bin.004"}));
+    EXPECT_EQ(fs::file_size(dir.file("out/stream.bin.004")), 100000u - 3 * 32768);
+    EXPECT_EQ(host.percentsOf("Creating file #4 ("), (std::vector<int>{0, 3, 6}));
+}
+
+#endif
