@@ -5,6 +5,10 @@
 # archive TolvarSplit-VERSION-win64.zip (`cpack -G ZIP`): the two programs,
 # which need nothing else.
 set(CPACK_GENERATOR "NSIS;ZIP")
+# One installer for both programs. The install rules name a component for each
+# program (the Debian packages are cut by them), but a component installer
+# would lose the defines below, its 64-bit target among them.
+set(CPACK_MONOLITHIC_INSTALL ON)
 set(CPACK_PACKAGE_NAME TolvarSplit)
 set(CPACK_PACKAGE_VENDOR "Tolvar Apps")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Split a large file into numbered chunks and join them back")
