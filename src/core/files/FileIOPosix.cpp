@@ -258,11 +258,16 @@ int Flush(int fd) noexcept {
     return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
 }
 
-int Read(int fd, void* buffer, std::size_t count, std::size_t& got, bool interruptible) noexcept {
+namespace {
+
+// Runs one read or write again while a signal interrupts it (unless the caller
+// wants the interruption): the bytes it moved in `done`, or its error.
+template <typename Transfer>
+int TransferRetrying(Transfer transfer, std::size_t& done, bool interruptible = false) noexcept {
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, count);
+        const ssize_t n = transfer();
         if (n >= 0) {
-            got = static_cast<std::size_t>(n);
+            done = static_cast<std::size_t>(n);
             return 0;
         }
         if (errno != EINTR || interruptible)
@@ -270,28 +275,20 @@ int Read(int fd, void* buffer, std::size_t count, std::size_t& got, bool interru
     }
 }
 
+} // namespace
+
+int Read(int fd, void* buffer, std::size_t count, std::size_t& got, bool interruptible) noexcept {
+    return TransferRetrying([&] { return ::read(fd, buffer, count); }, got, interruptible);
+}
+
 int ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t count, std::size_t& done) noexcept {
-    for (;;) {
-        const ssize_t n = ::pread(fd, buffer, std::min<std::size_t>(count, SSIZE_MAX), static_cast<off_t>(offset));
-        if (n >= 0) {
-            done = static_cast<std::size_t>(n);
-            return 0;
-        }
-        if (errno != EINTR)
-            return errno;
-    }
+    return TransferRetrying(
+        [&] { return ::pread(fd, buffer, std::min<std::size_t>(count, SSIZE_MAX), static_cast<off_t>(offset)); }, done);
 }
 
 int WriteAt(int fd, std::int64_t offset, const void* data, std::size_t count, std::size_t& done) noexcept {
-    for (;;) {
-        const ssize_t n = ::pwrite(fd, data, std::min<std::size_t>(count, SSIZE_MAX), static_cast<off_t>(offset));
-        if (n >= 0) {
-            done = static_cast<std::size_t>(n);
-            return 0;
-        }
-        if (errno != EINTR)
-            return errno;
-    }
+    return TransferRetrying(
+        [&] { return ::pwrite(fd, data, std::min<std::size_t>(count, SSIZE_MAX), static_cast<off_t>(offset)); }, done);
 }
 
 int MoveBy(int fd, std::int64_t count) noexcept {
