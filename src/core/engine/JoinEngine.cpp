@@ -69,7 +69,7 @@ public:
           stream_(CopyStream::DefaultSpan,
                   request.toStandardOutput ? CopyStream::Method::ReadWrite : CopyStream::Method::Auto) {
         if (request.toStandardOutput && request.deleteChunks)
-            throw Error("The chunks are not deleted after a join to standard output.");
+            throw Error(messages::NoDeleteAfterStandardOutput);
     }
 
     RunResult execute() {
@@ -86,9 +86,8 @@ public:
         if (outputExisted)
             for (const FoundChunk& chunk : found_) // before the locks, which would take it for another run's
                 RefuseOwnChunk(chunk.path, outputPath_);
-        // One run per series and per output: another join of these chunks,
-        // or a split writing them, holds the first chunk.
-        seriesLock_ = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
+        // One run per series and per output.
+        seriesLock_ = lockSeries();
         if (!floppy_)
             removeStagedLeftovers();
         if (!DirectoryExists(request_.destFolder))
@@ -119,6 +118,12 @@ public:
     }
 
 private:
+    // One run per series: another join of these chunks, or a split writing
+    // them, holds the first chunk. A floppy series is one disk at a time.
+    FileLock lockSeries() const {
+        return floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
+    }
+
     // The chunks go to standard output as they are read: no file to put in
     // place, nothing to lock but the series.
     RunResult joinToStandardOutput() {
@@ -126,7 +131,7 @@ private:
             count_ = static_cast<std::int64_t>(found_.size());
             return outcome(nullptr);
         }
-        const FileLock seriesLock = floppy_ ? FileLock() : LockForReading(series_.nameOf(rules_, series_.firstNumber));
+        const FileLock seriesLock = lockSeries();
         OutputFile output = OutputFile::standardOutput();
         stream_.setOutput(&output);
         if (checksums_)

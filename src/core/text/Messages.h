@@ -82,6 +82,8 @@ std::string JoinedDoesNotMatch(std::string_view output, std::string_view checksu
 std::string JoinedDoesNotMatchCrc(std::string_view output, std::string_view crcFile);
 std::string FirstChunkNotFound(std::string_view chunk);
 inline constexpr const char* OnlyOneChunk = "Only found 1 chunk file. Joining process is aborted.";
+inline constexpr const char* NoDeleteAfterStandardOutput =
+    "The chunks are not deleted after a join to standard output.";
 inline constexpr const char* JoinCancelled = "Joining process was cancelled.";
 std::string JoinCompleted(std::string_view fileName, std::int64_t chunks, std::string_view sizeKB);
 inline constexpr const char* Sha256VerifiedLine = "\rChecksums verified (SHA-256).";
